@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place, so that a newcomer and CI do exactly the same thing.
+#
+#   ./dev.sh run [app options]   install what is missing, build, start the app (headless when there is no display)
+#   ./dev.sh test                install what is missing, build, run every test (normal and sanitizer builds)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+install_packages() {
+    mapfile -t wanted < <(grep -v '^\s*\(#\|$\)' deps/debian-packages.txt | sort -u)
+    local missing=()
+    for p in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages. Install them with:"
+        echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
+}
+
+build() { # build DIR [cmake options]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+run)
+    install_packages
+    build build
+    exec build/desktop/tavitvelora "$@"
+    ;;
+test)
+    install_packages
+    build build
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    # The sanitizer build reuses the asset pack of the normal build.
+    build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_ASSETS="$PWD/build/assets"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS=suppressions="$PWD/deps/lsan.supp":print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+    ;;
+*)
+    echo "usage: ./dev.sh run [app options] | ./dev.sh test" >&2
+    exit 2
+    ;;
+esac

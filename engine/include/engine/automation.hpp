@@ -1,0 +1,34 @@
+// The automation language: one command a line, used by --script files, standard input and the built-in tour.
+//
+//   wait S | frames N | tap X Y | down X Y | move X Y | up X Y | key back | pause | resume | shot NAME | dump
+//   | state | quit            (blank lines and # comments are ignored)
+//
+// Each command gets one JSON reply ({"ok":true,...} or {"ok":false,"error":"..."}). A malformed command changes
+// nothing. Coordinates are design units. `pause` / `resume` call the host's pause and resume entry points,
+// which the program installs with setPauseHandlers.
+#pragma once
+
+#include "engine/engine.hpp"
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Engine& engine, std::string shotsDir);
+    void setPauseHandlers(std::function<void()> pause, std::function<void()> resume);
+    // Runs one line; returns the reply (empty for blank and comment lines).
+    std::string execute(const std::string& line);
+    bool quitRequested() const { return m_quit; }
+
+private:
+    Engine& m_engine;
+    std::string m_shots;
+    std::function<void()> m_pause, m_resume;
+    bool m_quit = false;
+    bool m_down = false;
+};
+
+} // namespace eng

@@ -1,0 +1,116 @@
+// The scene manager and the frame loop.
+//
+// One scene runs at a time. replaceScene swaps it at the start of the next frame; replaceSceneWithFade runs a
+// fade through a colour: the old scene fades to the colour in the first half, the new one in from it in the
+// second. The new scene's actions run from the start of the fade, and no input reaches either scene during it.
+//
+// A frame (stepFrame) does, in order: swap in a pending scene; step every action and timer of the running
+// scene(s) in drawing order; update particle systems; step the fade; then dispatch queued touches and keys.
+// Headless runs step a fixed 1/60 s; a window steps real frame time, clamped to kMaxFrameStep so that a stall
+// does not jump animations across seconds. While the frame loop is stopped (stopAnimation) nothing advances.
+//
+// Resolution: the design resolution (1024 x 768 for the app) is mapped to the window by a policy.
+// - FixedHeight: the design height fills the window height; the visible width follows the window's aspect
+//   (window width x design height / window height). winSize() reports that width. The visible area is centred
+//   on the design area, so a window narrower than the design cuts both sides evenly.
+// - ShowAll: the whole design area is scaled to fit and centred, with bars at the sides or top and bottom.
+#pragma once
+
+#include "engine/input.hpp"
+#include "engine/math.hpp"
+#include "engine/node.hpp"
+#include "engine/platform.hpp"
+
+#include <deque>
+#include <memory>
+
+namespace eng {
+
+enum class ResolutionPolicy { FixedHeight, ShowAll };
+
+inline constexpr double kFixedFrameStep = 1.0 / 60.0;
+inline constexpr double kMaxFrameStep = 0.1;
+
+class RenderContext;
+
+class Director {
+public:
+    Director();
+    ~Director();
+
+    // ----- scenes -----
+    void runWithScene(ScenePtr scene);
+    void replaceScene(ScenePtr scene);
+    void replaceSceneWithFade(ScenePtr scene, double seconds, Color3B colour = kBlack3B);
+    // The scene that runs now (the incoming one during a fade); nullptr before the first.
+    Scene* runningScene() const;
+    bool isInTransition() const;
+
+    // ----- resolution -----
+    // Window size in pixels; the desktop sets it from the window, headless from --size.
+    void setFrameSize(int widthPixels, int heightPixels);
+    Size frameSize() const;
+    void setDesignResolution(Size design, ResolutionPolicy policy);
+    Size designResolution() const { return m_design; }
+    ResolutionPolicy policy() const { return m_policy; }
+    // Window size in design units, as the policy makes it.
+    Size winSize() const;
+    Size visibleSize() const;
+    Vec2 visibleOrigin() const;
+    // Window pixels (origin top left, y down) to design units (origin bottom left, y up), and back.
+    Vec2 pixelToDesign(Vec2 pixel) const;
+    Vec2 designToPixel(Vec2 design) const;
+    float designToPixelScale() const;
+
+    // ----- frame loop -----
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double animationInterval() const { return m_interval; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    bool displayStats() const { return m_displayStats; }
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // Asks the program to end after this frame.
+    void end();
+    bool hasEnded() const { return m_ended; }
+    // Forget the ended state and the scenes (the monkey restarts the app in the same process).
+    void reset();
+
+    // One frame of `dt` seconds (no-op while stopped, except that queued input is dropped).
+    void stepFrame(double dt);
+    // Scene time: total seconds the frame loop has advanced.
+    double time() const { return m_time; }
+    std::uint64_t frameCount() const { return m_frames; }
+
+    // ----- input (dispatched at the end of the next frame) -----
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void queueTouch(TouchPhase phase, Vec2 design, int id = 0);
+    void queueKey(KeyCode key, bool pressed);
+    // Dispatches at once (tests that want to poke between frames).
+    void dispatchTouch(TouchPhase phase, Vec2 design, int id = 0);
+    void dispatchKey(KeyCode key, bool pressed);
+
+    // ----- drawing -----
+    // Draws the running scene (and the fade) to the screen target; no-op without a graphics device.
+    void render();
+    // Renders and reads back the screen; an empty image without a graphics device.
+    Image capture();
+    void setSurfaceAttributes(SurfaceAttributes attrs) { m_surface = attrs; }
+    SurfaceAttributes surfaceAttributes() const { return m_surface; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    Size m_design{1024, 768};
+    ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;
+    int m_frameW = 1024, m_frameH = 768;
+    double m_interval = kFixedFrameStep;
+    bool m_displayStats = false;
+    bool m_animating = true;
+    bool m_ended = false;
+    double m_time = 0;
+    std::uint64_t m_frames = 0;
+    SurfaceAttributes m_surface;
+};
+
+} // namespace eng

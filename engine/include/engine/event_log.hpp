@@ -1,0 +1,34 @@
+// The event log: one JSON object a line, each with "t" (scene time in seconds) and "type", flushed after every
+// record so that a driver can read it while the program runs. Records are also kept in memory for tests.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class JsonWriter;
+
+class EventLog {
+public:
+    EventLog();
+    ~EventLog();
+    // Starts writing to `path` ("" = memory only). Returns false (and logs) when the file cannot be opened.
+    bool open(const std::string& path);
+    // Writes {"t":..., "type":type, <fields>}; `fields` is a JSON object body without braces, e.g.
+    // "\"name\":\"SceneMenu\"". Use the helpers in json.hpp to build it safely.
+    void record(const std::string& type, const std::string& fields);
+    // All records written so far, each one full JSON line without the newline.
+    const std::vector<std::string>& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+    // Scene time source; set by the engine.
+    void setTime(double seconds) { m_time = seconds; }
+
+private:
+    std::FILE* m_file = nullptr;
+    std::vector<std::string> m_lines;
+    double m_time = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,173 @@
+// The contract between the engine core and a platform backend.
+//
+// The core never includes a platform header: everything it needs from a window, a GPU, an image decoder, a font
+// rasteriser, a sound device or the operating system goes through the interfaces below. Two backends implement
+// them: the SDL2 one (engine/platform/sdl: real window or offscreen software rendering, real sound) and the
+// recording one (engine/platform/recording: no output at all, for tests of pure logic).
+//
+// Pixel conventions: images are RGBA8 with straight (non-premultiplied) alpha, rows from top to bottom. Vertex
+// positions are pixels of the current render target, origin at its top-left corner, y down.
+#pragma once
+
+#include "engine/math.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    // width * height * 4 bytes. May be empty for a size-only image (the recording backend decodes only the size).
+    std::vector<std::uint8_t> rgba;
+
+    bool hasPixels() const { return !rgba.empty(); }
+    // Pixel at (x, y), y counted from the top row. Out of range or no pixels gives transparent black.
+    Color4B pixel(int x, int y) const;
+};
+
+using TextureHandle = std::uint32_t; // 0 = no texture (untextured geometry is drawn in its vertex colour)
+
+enum class BlendMode { Normal, Additive };
+
+struct Vertex {
+    float x = 0, y = 0; // target pixels, y down
+    Color4B color;      // multiplies the texel
+    float u = 0, v = 0; // 0..1 over the texture
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0; // origin top left, y down
+};
+
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+
+    // Returns 0 when the texture cannot be created (logged by the backend).
+    virtual TextureHandle createTexture(const Image& image) = 0;
+    // A texture that can be drawn into with setRenderTarget and read back; cleared to transparent.
+    virtual TextureHandle createRenderTarget(int width, int height) = 0;
+    virtual void updateTexture(TextureHandle texture, const Image& image) = 0;
+    virtual void destroyTexture(TextureHandle texture) = 0;
+
+    // 0 selects the screen (the window, or the offscreen surface when headless).
+    virtual void setRenderTarget(TextureHandle target) = 0;
+    // Size in pixels of the current target.
+    virtual void targetSize(int& width, int& height) = 0;
+    virtual void clear(Color4B colour) = 0;
+    // nullptr removes the clip rectangle.
+    virtual void setClip(const PixelRect* clip) = 0;
+    virtual void drawGeometry(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount, BlendMode blend) = 0;
+    // Reads back the whole current target.
+    virtual Image readPixels() = 0;
+    // Shows the screen target (window only; no-op offscreen).
+    virtual void present() = 0;
+};
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    // nullopt when the file is missing or cannot be decoded; the caller logs.
+    virtual std::optional<Image> decodeFile(const std::string& path) = 0;
+    virtual bool writePng(const std::string& path, const Image& image) = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer() = default;
+    // Renders UTF-8 text in white-on-transparent (the label tints it) at `pixelSize`, wrapped at `wrapWidth`
+    // pixels when that is > 0. A font file that cannot be opened is replaced by a built-in fallback face, with one
+    // warning per path. The recording backend returns a size-only image from approximate metrics.
+    virtual Image renderText(const std::string& fontPath, float pixelSize, std::string_view text, int wrapWidth,
+                             TextAlign align) = 0;
+};
+
+using SoundId = std::uint32_t;
+inline constexpr SoundId kNoSound = 0xFFFFFFFFu; // what a disabled or failed effect returns
+
+// Low-level sound device. Paths are full file paths. The engine's SoundPlayer sits in front of it, keeps the
+// observable state the app queries and writes the event log.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool isMusicPlaying() = 0;
+    virtual void setMusicVolume(float volume01) = 0;
+    virtual SoundId playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(SoundId id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+    // Advances the backend's own clock; the recording backend ends non-looped music by it. Real devices ignore it.
+    virtual void advance(double seconds) = 0;
+    virtual void shutdown() = 0;
+};
+
+// Things the operating system does for the app. Headless backends record nothing here: the engine logs the event
+// and does not call the shell at all.
+class SystemShell {
+public:
+    virtual ~SystemShell() = default;
+    virtual bool openUrl(const std::string& url) = 0;
+    virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
+};
+
+enum class KeyCode : int {
+    None = 0,
+    Back = 6, // the platform Back key; Escape and Backspace on the desktop
+    Enter = 35,
+    Space = 59,
+    Other = 1000,
+};
+
+struct PlatformEvent {
+    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Minimized, Restored, Resized };
+    Kind kind = Kind::Quit;
+    Vec2 pixel;  // pointer position in window pixels, origin top left, y down
+    int width = 0, height = 0; // Resized: new window size in pixels
+    KeyCode key = KeyCode::None;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual bool pollEvent(PlatformEvent& event) = 0;
+    // Monotonic seconds since an arbitrary start.
+    virtual double nowSeconds() = 0;
+    virtual void sizeInPixels(int& width, int& height) = 0;
+};
+
+// Requested drawing-surface format; passed to the platform where it has a meaning.
+struct SurfaceAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+// One bundle of backends. Pointers that are null mean "not available": no graphics means nothing is drawn (the
+// recording backend), no window means headless.
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    virtual const char* name() const = 0;
+    virtual GraphicsDevice* graphics() = 0;
+    virtual ImageCodec& images() = 0;
+    virtual FontRasterizer& fonts() = 0;
+    virtual AudioBackend& audio() = 0;
+    virtual SystemShell& shell() = 0;
+    virtual Window* window() = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,37 @@
+// What a node's draw() gets: the device, the design-to-pixel mapping and batching of quads.
+#pragma once
+
+#include "engine/math.hpp"
+#include "engine/platform.hpp"
+#include "engine/sprite.hpp"
+
+#include <vector>
+
+namespace eng {
+
+class RenderContext {
+public:
+    RenderContext(GraphicsDevice& device, const Affine& designToPixels);
+    GraphicsDevice& device() { return m_device; }
+    // Maps design-space world coordinates to target pixels.
+    const Affine& designToPixels() const { return m_toPixels; }
+    // Draws the texture rectangle `texRect` (texture pixels, y down) of `texture` (null = solid colour) as the
+    // local rectangle `local` (design units, y up) under the world transform. Flips swap texture coordinates.
+    void drawQuad(Texture* texture, const Rect& texRect, const Rect& local, const Affine& world, Color4B colour,
+                  BlendMode blend, bool flipX = false, bool flipY = false);
+    // Arbitrary triangles in local design coordinates (progress indicators, particles).
+    void drawTriangles(Texture* texture, const std::vector<Vertex>& localVertices, const std::vector<int>& indices,
+                       const Affine& world, BlendMode blend);
+    // Sends the queued batch to the device.
+    void flush();
+
+private:
+    GraphicsDevice& m_device;
+    Affine m_toPixels;
+    TextureHandle m_batchTexture = 0;
+    BlendMode m_batchBlend = BlendMode::Normal;
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+} // namespace eng

@@ -1,0 +1,141 @@
+// Services the app reaches beside the node tree: settings, files, random numbers, the clock, the message box,
+// the open-URL service and the host bridge. All are owned by the Engine (engine.hpp).
+#pragma once
+
+#include "engine/platform.hpp"
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class EventLog;
+
+// Files: the asset root (read only) and the writable directory (per user).
+class FileSystem {
+public:
+    FileSystem(std::string assetRoot, std::string writableDir);
+    // Ends with a separator.
+    const std::string& assetRoot() const { return m_assetRoot; }
+    // Ends with a separator; created on first use. On the desktop: $XDG_DATA_HOME/<app>/ (default
+    // ~/.local/share/<app>/), unless set with --data.
+    const std::string& writablePath();
+    // An absolute path is returned as it is; anything else is joined to the asset root.
+    std::string fullPathForAsset(const std::string& path) const;
+    static bool exists(const std::string& path);
+    static std::optional<std::string> readFile(const std::string& path);
+    // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file.
+    static bool writeFileAtomic(const std::string& path, const std::string& bytes);
+    static bool createDirectories(const std::string& path);
+
+private:
+    std::string m_assetRoot;
+    std::string m_writable;
+    bool m_writableReady = false;
+};
+
+// Key-value settings store, kept in "settings.json" in the writable directory and rewritten atomically on
+// every change. A file that cannot be read or parsed gives the defaults and one warning; it is left in place
+// (renamed to settings.json.corrupt) rather than silently overwritten.
+class Settings {
+public:
+    Settings(FileSystem& files, EventLog& events);
+    bool getBool(const std::string& key, bool fallback) const;
+    int getInt(const std::string& key, int fallback) const;
+    float getFloat(const std::string& key, float fallback) const;
+    std::string getString(const std::string& key, const std::string& fallback) const;
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    bool contains(const std::string& key) const;
+
+private:
+    using Value = std::variant<bool, int, float, std::string>;
+    void load();
+    void save();
+    void set(const std::string& key, Value value, const std::string& jsonValue);
+    FileSystem& m_files;
+    EventLog& m_events;
+    std::map<std::string, Value> m_values;
+    bool m_loaded = false;
+};
+
+// The shared Mersenne-Twister generator. Seeded from the platform's random device unless a seed is given.
+class Random {
+public:
+    void seed(std::uint32_t s) { m_engine.seed(s); }
+    std::mt19937& engine() { return m_engine; }
+    // Uniform in lo..hi, both included (lo <= hi).
+    int uniformInt(int lo, int hi);
+
+private:
+    std::mt19937 m_engine{5489u};
+};
+
+// Wall-clock time of day for code that reads it (seeding). A seeded run fixes it so runs repeat.
+class Clock {
+public:
+    std::time_t now() const { return m_fixed ? *m_fixed : std::time(nullptr); }
+    void fix(std::time_t t) { m_fixed = t; }
+
+private:
+    std::optional<std::time_t> m_fixed;
+};
+
+// Hands http, https and mailto addresses to the system; refuses every other kind with a log line. Headless it
+// only writes the "url" event.
+class UrlOpener {
+public:
+    UrlOpener(SystemShell& shell, EventLog& events, bool headless);
+    bool open(const std::string& url);
+    static bool isAllowed(const std::string& url);
+
+private:
+    SystemShell& m_shell;
+    EventLog& m_events;
+    bool m_headless;
+};
+
+// A modal message box in a window; only the "msgbox" event headless.
+class MessageBox {
+public:
+    MessageBox(SystemShell& shell, EventLog& events, bool headless);
+    void show(const std::string& title, const std::string& message);
+
+private:
+    SystemShell& m_shell;
+    EventLog& m_events;
+    bool m_headless;
+};
+
+// Static calls into host classes by class path ("com/x/Y"), method name and type descriptor ("(Ljava/lang/String;)V").
+// Now an in-process registry that the desktop program and the tests fill; the interface is what a JNI backend
+// needs. Every call is written as a "host" event, found or not.
+using HostArg = std::variant<std::string, int, bool>;
+using HostMethod = std::function<void(const std::vector<HostArg>& args)>;
+
+class HostBridge {
+public:
+    explicit HostBridge(EventLog& events);
+    void registerStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
+                        HostMethod fn);
+    void clear();
+    // Returns false when no such method is registered: the class, method and descriptor are logged as an error
+    // and nothing is called.
+    bool callStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
+                    const std::vector<HostArg>& args);
+
+private:
+    EventLog& m_events;
+    std::map<std::string, HostMethod> m_methods;
+};
+
+} // namespace eng

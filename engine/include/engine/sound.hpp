@@ -1,0 +1,45 @@
+// The sound player the app talks to: background music and effects from Ogg Vorbis files.
+//
+// Paths are relative to the asset root, with extension ("sfx/touch.ogg"). Every call is written to the event log
+// ("sound" records) and forwarded to the platform's AudioBackend. A missing file gives one warning and silence;
+// effects still return a fresh id so callers can stop them.
+#pragma once
+
+#include "engine/platform.hpp"
+
+#include <string>
+
+namespace eng {
+
+class SoundPlayer {
+public:
+    explicit SoundPlayer(AudioBackend& backend);
+
+    void playMusic(const std::string& path, bool loop);
+    void stopMusic();
+    void pauseMusic();
+    void resumeMusic();
+    bool isMusicPlaying() const;
+    // 0..1; the value set last (1.0 at start), clamped.
+    float musicVolume() const { return m_musicVolume; }
+    void setMusicVolume(float volume01);
+
+    SoundId playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                       float gain = 1.0f);
+    void stopEffect(SoundId id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    void end();
+
+    AudioBackend& backend() { return m_backend; }
+
+private:
+    std::string resolve(const std::string& path) const;
+    AudioBackend& m_backend;
+    float m_musicVolume = 1.0f;
+};
+
+} // namespace eng
