@@ -1,0 +1,24 @@
+#include "framework/kelvo_res.hpp"
+
+#include "engine/log.hpp"
+
+int KelvoRes::mode = 0;
+
+std::string KelvoRes::picturePath(const std::string& name) {
+    return kPictureFolder + name;
+}
+
+eng::SpritePtr KelvoRes::createSprite(const std::string& name) {
+    if (mode != 0) {
+        // No other picture source exists; loose files are the only safe choice.
+        ENG_LOG(Warning, "RES", "picture source %d is unknown, loading %s from its file", mode, name.c_str());
+    }
+    auto sprite = eng::Sprite::create(picturePath(name));
+    if (!sprite) {
+        // The engine promises a placeholder; should it ever give nothing, an empty sprite still keeps the
+        // scene's layout code safe.
+        ENG_LOG(Error, "RES", "no sprite for %s", name.c_str());
+        sprite = eng::Sprite::createEmpty();
+    }
+    return sprite;
+}

@@ -1,0 +1,23 @@
+// KelvoRes: turns the app's picture names into sprites.
+//
+// Picture names are relative to "gfx/" ("Box.png", "SceneMenu/Bulan.png"). `mode` selects where pictures come
+// from; the app only uses 0, loose image files under "gfx/". A picture that is missing or broken gives the
+// engine's placeholder (with the engine's warning naming the file), so a caller always gets a sprite to place.
+#pragma once
+
+#include "engine/sprite.hpp"
+
+#include <string>
+
+class KelvoRes {
+public:
+    KelvoRes() = delete;
+
+    // Never null.
+    static eng::SpritePtr createSprite(const std::string& name);
+    // "gfx/" + name: the file a picture name stands for.
+    static std::string picturePath(const std::string& name);
+
+    static int mode;
+    static constexpr const char* kPictureFolder = "gfx/";
+};

@@ -1,0 +1,152 @@
+#include "framework/scene_base.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "framework/kelvo_audio.hpp"
+#include "framework/kelvo_res.hpp"
+#include "host/kelvo_analytics.hpp"
+
+eng::ScenePtr SceneBase::wrapInScene(const std::shared_ptr<SceneBase>& layer, const char* sceneName,
+                                     const char* screenName) {
+    if (!layer) {
+        ENG_LOG(Error, "SCENE", "%s: no layer to build", sceneName);
+        return nullptr;
+    }
+    layer->m_screenName = screenName;
+    if (!layer->init()) {
+        ENG_LOG(Error, "SCENE", "%s: creation failed", sceneName);
+        return nullptr;
+    }
+    auto scene = eng::Scene::create(sceneName);
+    scene->addChild(layer, 0, kSceneLayerTag);
+    return scene;
+}
+
+bool SceneBase::init() {
+    KelvoAnalytics::logScreen(m_screenName);
+
+    m_freeze = false;
+    m_closingTarget = 0;
+    resetState();
+
+    // The menu exists before the pictures so that a screen may build everything in one place, but it joins the
+    // layer only after its buttons, at z 1 above every picture.
+    auto menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    m_menu = menu.get();
+
+    createPictures();
+    createButtons();
+    addChild(std::move(menu), 1);
+
+    eng::TouchListener touch;
+    touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
+    touch.moved = [this](const eng::Touch& t) { onTouchMoved(t); };
+    touch.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
+    touch.swallow = true;
+    addTouchListener(std::move(touch));
+
+    eng::KeyListener keys;
+    keys.pressed = [this](eng::KeyCode key) { onKeyPressed(key); };
+    addKeyListener(std::move(keys));
+
+    playOpening();
+    return true;
+}
+
+void SceneBase::playOpening() {
+    m_freeze = true;
+    afterOpening();
+}
+
+void SceneBase::afterOpening() {
+    m_freeze = false;
+}
+
+void SceneBase::playClosing() {
+    m_freeze = true;
+    afterClosing();
+}
+
+void SceneBase::afterClosing() {
+    stopAllActions();
+    KelvoAudio::stopAllEffects();
+    closingAudio();
+    replaceByClosingTarget();
+}
+
+bool SceneBase::replaceByClosingTarget() {
+    for (const ClosingRow& row : closingTable()) {
+        if (row.target != m_closingTarget) {
+            continue;
+        }
+        if (!row.factory) {
+            ENG_LOG(Warning, "SCENE",
+                    "%s: closing target %d leads to %s, which is not part of this build; staying here",
+                    m_screenName.c_str(), m_closingTarget, row.sceneName);
+            return false;
+        }
+        eng::ScenePtr next = row.factory();
+        if (!next) {
+            ENG_LOG(Warning, "SCENE", "%s: %s could not be built; staying here", m_screenName.c_str(), row.sceneName);
+            return false;
+        }
+        auto& director = eng::engine().director();
+        if (row.change == SceneChange::Fade) {
+            director.replaceSceneWithFade(std::move(next), kSceneFadeSeconds, eng::kBlack3B);
+        } else {
+            director.replaceScene(std::move(next));
+        }
+        return true;
+    }
+    ENG_LOG(Warning, "SCENE", "%s: no screen for closing target %d; staying here", m_screenName.c_str(),
+            m_closingTarget);
+    return false;
+}
+
+bool SceneBase::onTouchBegan(const eng::Touch& /*touch*/) {
+    return !m_freeze;
+}
+
+void SceneBase::onKeyPressed(eng::KeyCode key) {
+    if (key == eng::KeyCode::Back) {
+        onBackKey();
+    }
+}
+
+void SceneBase::pressButton(int target) {
+    if (m_freeze) {
+        return;
+    }
+    pressButtonUnguarded(target);
+}
+
+void SceneBase::pressButtonUnguarded(int target) {
+    m_closingTarget = target;
+    playClosing();
+    KelvoAudio::playEffect(kTouchSound);
+}
+
+eng::Sprite* SceneBase::addPicture(const std::string& name, eng::Vec2 pos, int z) {
+    auto sprite = KelvoRes::createSprite(name);
+    sprite->setPosition(pos);
+    return eng::addTo(*this, std::move(sprite), z);
+}
+
+eng::Sprite* SceneBase::addPictureFromFile(const std::string& path, eng::Vec2 pos, int z) {
+    auto sprite = eng::Sprite::create(path);
+    if (!sprite) {
+        sprite = eng::Sprite::createEmpty();
+    }
+    sprite->setPosition(pos);
+    return eng::addTo(*this, std::move(sprite), z);
+}
+
+eng::Button* SceneBase::addTwoImageButton(const std::string& normal, const std::string& pressed, eng::Vec2 pos,
+                                          eng::MenuCallback callback) {
+    ENG_ASSERT(m_menu && "buttons are made while the screen is being created");
+    auto button = eng::Button::create(KelvoRes::createSprite(normal), KelvoRes::createSprite(pressed), nullptr,
+                                      std::move(callback));
+    button->setPosition(pos);
+    return eng::addTo(*m_menu, std::move(button));
+}
