@@ -1,19 +1,13 @@
-// Temporary start-up until the app's own application object lands: runs an empty scene named "Boot".
+// The entry hook: the engine calls it once it exists, and the app installs its application object.
 #include "app/app_init.hpp"
 
-#include "engine/application.hpp"
-#include "engine/engine.hpp"
+#include "app/tavit_application.hpp"
+#include "engine/log.hpp"
 
-namespace {
-class BootApplication : public eng::Application {
-public:
-    bool didFinishLaunching() override {
-        eng::engine().director().runWithScene(eng::Scene::create("Boot"));
-        return true;
-    }
-    void didEnterBackground() override { eng::engine().director().stopAnimation(); }
-    void willEnterForeground() override { eng::engine().director().startAnimation(); }
-};
-} // namespace
+#include <memory>
 
-void appInitHook() { eng::Application::install(std::make_unique<BootApplication>()); }
+void appInitHook() {
+    ENG_LOG(Debug, "main", "tavitvelora: installing the application");
+    // Installing replaces (and destroys) an application installed earlier.
+    eng::Application::install(std::make_unique<TavitApplication>());
+}
