@@ -2,11 +2,14 @@
 //
 // Implemented features:
 //  [X] No graphics device (nothing is drawn; Director::capture returns an empty image)
-//  [X] Image "decoding" of PNG headers only: the size is right, there are no pixels
-//  [X] Fonts: size-only text images from approximate metrics
-//  [X] Audio: every call recorded; music that is not looped stops playing once the file's length (read from its
-//      Ogg header) has passed on the simulated clock; effects end likewise
-//  [X] Shell: URLs and message boxes recorded only
+//  [X] Image "decoding" of PNG headers only: the size is right, there are no pixels; writing pictures fails
+//  [X] Fonts: size-only text images from approximate metrics (0.55 x size per character, 1.25 x size per line,
+//      wrapped at word boundaries)
+//  [X] Audio: state kept on the simulated clock (advance()); music that is not looped stops playing once the
+//      file's length (read from its Ogg header) has passed; paused music does not use up its length; looped music
+//      plays until stopped; effects get increasing ids
+//  [X] Shell: does nothing (the engine writes the "url" and "msgbox" events itself)
+//  [ ] Window, input events
 #pragma once
 
 #include "engine/platform.hpp"
@@ -16,7 +19,7 @@
 namespace eng {
 
 std::unique_ptr<PlatformBackend> createRecordingPlatform();
-// The audio backend alone (the SDL backend uses it when headless).
+// The audio backend alone (the SDL backend uses it when headless, or when no sound device opens).
 std::unique_ptr<AudioBackend> createRecordingAudio();
 
 } // namespace eng

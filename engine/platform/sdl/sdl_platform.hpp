@@ -1,6 +1,9 @@
 // The SDL2 backend: a real window with accelerated rendering (falling back to software) and real sound, or,
-// headless, SDL's software renderer on an offscreen surface with the recording audio backend on the
-// simulated clock.
+// offscreen, SDL's software renderer on an RGBA surface with the recording audio backend on the simulated clock.
+//
+// Window start-up comes in two steps because the application names its drawing surface only after the engine
+// exists: createSdlPlatform starts SDL's video and checks that a display is there; openSdlWindow then creates the
+// window and its renderer with the surface the application asked for. Until then graphics() and window() are null.
 #pragma once
 
 #include "engine/platform.hpp"
@@ -16,11 +19,16 @@ struct SdlPlatformOptions {
     int height = 768;
     std::string title = "Tavit Velora";
     bool preferAccelerated = true;
-    SurfaceAttributes surface;
+    SurfaceAttributes surface; // offscreen: ignored; window: the default for openSdlWindow
 };
 
-// nullptr (with a log line) when a window was asked for and none can be opened.
+// nullptr (with a log line) when a window was asked for and SDL's video cannot start. Offscreen it never fails
+// for lack of a display; it returns nullptr only when SDL cannot create the surface or its renderer.
 std::unique_ptr<PlatformBackend> createSdlPlatform(const SdlPlatformOptions& options);
+// Creates the window and its renderer (accelerated first, then software) with the given surface format. Returns
+// false (logged) when no window or renderer can be made. Does nothing and returns true offscreen or when the
+// window is already open.
+bool openSdlWindow(PlatformBackend& platform, const SurfaceAttributes& surface);
 // True when a video display can be opened (a window is possible).
 bool sdlDisplayAvailable();
 

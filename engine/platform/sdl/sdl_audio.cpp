@@ -1,0 +1,224 @@
+// Real sound through SDL2_mixer (window mode only: the mixer plays by the wall clock).
+//
+// Implemented features:
+//  [X] Music: play looped or once, stop, pause, resume, volume, is-playing (true while paused, as the mixer says)
+//  [X] Effects: cached chunks by path, played on free channels; ids map to channels, so stopping an effect that
+//      has already ended (and whose channel now plays something else) does nothing
+//  [X] Gain per effect (channel volume), pan (Mix_SetPanning), stop one, stop all, pause all, resume all,
+//      preload, unload
+//  [ ] Pitch: the mixer has no resampling per channel; effects play at their own pitch
+//  [X] No sound card: with SDL_AUDIODRIVER unset, a second try on SDL's dummy driver, so timing still works
+#include "engine/log.hpp"
+#include "sdl/sdl_internal.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng::sdl_internal {
+namespace {
+
+constexpr int kChannels = 32;
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        return true;
+    }
+    const std::string firstError = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) { // set in the environment or by the program
+        ENG_LOG(Warning, "SOUND", "no audio device on the requested driver: %s", firstError.c_str());
+        return false;
+    }
+    // A machine without a sound card: the dummy driver consumes the sound in real time, so music still ends on time.
+    ENG_LOG(Info, "SOUND", "no audio device (%s); trying the dummy driver", firstError.c_str());
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        return true;
+    }
+    ENG_LOG(Warning, "SOUND", "no audio device, not even the dummy driver: %s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+class MixerAudio final : public AudioBackend {
+public:
+    MixerAudio() {
+        Mix_Init(MIX_INIT_OGG);
+        Mix_AllocateChannels(kChannels);
+        m_channelIds.assign(kChannels, kNoSound);
+    }
+    ~MixerAudio() override { shutdown(); }
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool playMusic(const std::string& path, bool loop) override {
+        if (m_closed) {
+            return false;
+        }
+        freeMusic();
+        m_music = Mix_LoadMUS(path.c_str());
+        if (!m_music) {
+            warnOnce(path, Mix_GetError());
+            return false;
+        }
+        // Loops: -1 = forever, 0 = once.
+        if (Mix_PlayMusic(m_music, loop ? -1 : 0) != 0) {
+            ENG_LOG(Warning, "SOUND", "cannot play %s: %s", path.c_str(), Mix_GetError());
+            return false;
+        }
+        Mix_VolumeMusic(m_musicVolume);
+        return true;
+    }
+    void stopMusic() override {
+        if (!m_closed) {
+            Mix_HaltMusic();
+        }
+    }
+    void pauseMusic() override {
+        if (!m_closed) {
+            Mix_PauseMusic();
+        }
+    }
+    void resumeMusic() override {
+        if (!m_closed) {
+            Mix_ResumeMusic();
+        }
+    }
+    bool isMusicPlaying() override { return !m_closed && Mix_PlayingMusic() != 0; }
+    void setMusicVolume(float volume01) override {
+        m_musicVolume = int(std::clamp(volume01, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+        if (!m_closed) {
+            Mix_VolumeMusic(m_musicVolume);
+        }
+    }
+
+    SoundId playEffect(const std::string& path, bool loop, float /*pitch*/, float pan, float gain) override {
+        const SoundId id = m_nextId++;
+        Mix_Chunk* chunk = load(path);
+        if (!chunk) {
+            return id; // silent, but a fresh id the caller may stop
+        }
+        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0 || channel >= kChannels) {
+            ENG_LOG(Debug, "SOUND", "no free channel for %s", path.c_str());
+            return id;
+        }
+        m_channelIds[std::size_t(channel)] = id;
+        Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        // pan -1 = left only, 0 = centre (both full), 1 = right only.
+        const float p = std::clamp(pan, -1.0f, 1.0f);
+        Mix_SetPanning(channel, Uint8(255 * std::min(1.0f, 1.0f - p)), Uint8(255 * std::min(1.0f, 1.0f + p)));
+        return id;
+    }
+    void stopEffect(SoundId id) override {
+        if (m_closed) {
+            return;
+        }
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (m_channelIds[std::size_t(channel)] == id && Mix_Playing(channel)) {
+                Mix_HaltChannel(channel);
+            }
+        }
+    }
+    void stopAllEffects() override {
+        if (!m_closed) {
+            Mix_HaltChannel(-1);
+        }
+    }
+    void pauseAllEffects() override {
+        if (!m_closed) {
+            Mix_Pause(-1);
+        }
+    }
+    void resumeAllEffects() override {
+        if (!m_closed) {
+            Mix_Resume(-1);
+        }
+    }
+    void preloadEffect(const std::string& path) override { load(path); }
+    void unloadEffect(const std::string& path) override {
+        auto found = m_chunks.find(path);
+        if (found == m_chunks.end()) {
+            return;
+        }
+        // Mix_FreeChunk halts the channels still playing it.
+        Mix_FreeChunk(found->second);
+        m_chunks.erase(found);
+    }
+    void advance(double) override {}
+
+    void shutdown() override {
+        if (m_closed) {
+            return;
+        }
+        Mix_HaltChannel(-1);
+        freeMusic();
+        for (auto& [path, chunk] : m_chunks) {
+            Mix_FreeChunk(chunk);
+        }
+        m_chunks.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_closed = true;
+    }
+
+private:
+    Mix_Chunk* load(const std::string& path) {
+        if (m_closed) {
+            return nullptr;
+        }
+        auto found = m_chunks.find(path);
+        if (found != m_chunks.end()) {
+            return found->second;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            warnOnce(path, Mix_GetError());
+            return nullptr;
+        }
+        m_chunks.emplace(path, chunk);
+        return chunk;
+    }
+
+    void freeMusic() {
+        if (m_music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(m_music);
+            m_music = nullptr;
+        }
+    }
+
+    void warnOnce(const std::string& path, const char* why) {
+        if (m_warned.insert(path).second) {
+            ENG_LOG(Warning, "SOUND", "cannot load %s (%s); it stays silent", path.c_str(), why);
+        }
+    }
+
+    Mix_Music* m_music = nullptr;
+    int m_musicVolume = MIX_MAX_VOLUME;
+    std::unordered_map<std::string, Mix_Chunk*> m_chunks;
+    std::vector<SoundId> m_channelIds;
+    std::set<std::string> m_warned;
+    SoundId m_nextId = 1;
+    bool m_closed = false;
+};
+
+} // namespace
+
+std::unique_ptr<AudioBackend> createMixerAudio() {
+    if (!openDevice()) {
+        return nullptr;
+    }
+    return std::make_unique<MixerAudio>();
+}
+
+} // namespace eng::sdl_internal

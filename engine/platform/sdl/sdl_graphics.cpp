@@ -1,0 +1,245 @@
+// The graphics device on SDL_Renderer, in a window (usually OpenGL) or offscreen (the software renderer).
+//
+// Implemented features:
+//  [X] Textures from RGBA8 images (straight alpha), updated in place or re-created on a size change
+//  [X] Tinted, translucent triangles with SDL_RenderGeometryRaw, reading our vertex array in place (no copy)
+//  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour
+//  [X] Clip rectangles
+//  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
+//  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
+//      colour already multiplied by its alpha, so it comes out a little darker when the target is drawn. The
+//      software renderer has no custom blend modes to undo that, and the canvases stamp opaque dots.
+//  [ ] Restoring render-target contents after a device reset (SDL_RENDER_TARGETS_RESET): not seen on desktop GL
+#include "engine/log.hpp"
+#include "sdl/sdl_internal.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace eng::sdl_internal {
+namespace {
+
+static_assert(sizeof(Color4B) == sizeof(SDL_Color) && offsetof(SDL_Color, a) == 3,
+              "vertex colours are handed to SDL as they are");
+
+class SdlGraphics final : public GraphicsDevice {
+public:
+    SdlGraphics(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {}
+
+    ~SdlGraphics() override {
+        for (auto& [handle, texture] : m_textures) {
+            SDL_DestroyTexture(texture.texture);
+        }
+    }
+
+    TextureHandle createTexture(const Image& image) override {
+        SDL_Texture* texture = makeTexture(image.width, image.height, SDL_TEXTUREACCESS_STATIC);
+        if (!texture) {
+            return 0;
+        }
+        upload(texture, image);
+        return remember(texture, image.width, image.height, false);
+    }
+
+    TextureHandle createRenderTarget(int width, int height) override {
+        SDL_Texture* texture = makeTexture(width, height, SDL_TEXTUREACCESS_TARGET);
+        if (!texture) {
+            return 0;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+        SDL_SetRenderTarget(m_renderer, texture);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(m_renderer);
+        SDL_SetRenderTarget(m_renderer, previous);
+        return remember(texture, width, height, true);
+    }
+
+    void updateTexture(TextureHandle handle, const Image& image) override {
+        auto found = m_textures.find(handle);
+        if (found == m_textures.end()) {
+            ENG_LOG(Warning, "RENDER", "update of unknown texture %u ignored", handle);
+            return;
+        }
+        Entry& entry = found->second;
+        if (entry.width != image.width || entry.height != image.height) {
+            SDL_Texture* replacement = makeTexture(
+                image.width, image.height, entry.isTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC);
+            if (!replacement) {
+                return;
+            }
+            if (m_target == handle) {
+                setRenderTarget(0);
+            }
+            SDL_DestroyTexture(entry.texture);
+            entry = Entry{replacement, image.width, image.height, entry.isTarget};
+        }
+        upload(entry.texture, image);
+    }
+
+    void destroyTexture(TextureHandle handle) override {
+        auto found = m_textures.find(handle);
+        if (found == m_textures.end()) {
+            return;
+        }
+        if (m_target == handle) {
+            setRenderTarget(0);
+        }
+        SDL_DestroyTexture(found->second.texture);
+        m_textures.erase(found);
+    }
+
+    void setRenderTarget(TextureHandle handle) override {
+        SDL_Texture* texture = nullptr;
+        if (handle != 0) {
+            auto found = m_textures.find(handle);
+            if (found == m_textures.end() || !found->second.isTarget) {
+                ENG_LOG(Warning, "RENDER", "texture %u is not a render target; drawing to the screen", handle);
+                handle = 0;
+            } else {
+                texture = found->second.texture;
+            }
+        }
+        if (SDL_SetRenderTarget(m_renderer, texture) != 0) {
+            ENG_LOG(Warning, "RENDER", "cannot select render target %u: %s", handle, SDL_GetError());
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            handle = 0;
+        }
+        m_target = handle;
+    }
+
+    void targetSize(int& width, int& height) override {
+        if (m_target != 0) {
+            const Entry& entry = m_textures.at(m_target);
+            width = entry.width;
+            height = entry.height;
+            return;
+        }
+        if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) {
+            width = height = 0;
+        }
+    }
+
+    void clear(Color4B colour) override {
+        SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderClear(m_renderer);
+    }
+
+    void setClip(const PixelRect* clip) override {
+        if (!clip) {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            return;
+        }
+        // An empty SDL clip rectangle means "no clip", so a clip of nothing becomes one pixel outside the target.
+        SDL_Rect rect{clip->x, clip->y, clip->w, clip->h};
+        if (rect.w <= 0 || rect.h <= 0) {
+            rect = SDL_Rect{-2, -2, 1, 1};
+        }
+        SDL_RenderSetClipRect(m_renderer, &rect);
+    }
+
+    void drawGeometry(TextureHandle handle, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      BlendMode blend) override {
+        if (vertexCount <= 0) {
+            return;
+        }
+        const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_Texture* texture = nullptr;
+        if (handle != 0) {
+            auto found = m_textures.find(handle);
+            if (found == m_textures.end()) {
+                return;
+            }
+            texture = found->second.texture;
+            SDL_SetTextureBlendMode(texture, mode);
+        } else {
+            // Plain-colour geometry takes the renderer's draw blend mode.
+            SDL_SetRenderDrawBlendMode(m_renderer, mode);
+        }
+        constexpr int stride = int(sizeof(Vertex));
+        const int result = SDL_RenderGeometryRaw(m_renderer, texture, &vertices->x, stride,
+                                                 reinterpret_cast<const SDL_Color*>(&vertices->color), stride,
+                                                 &vertices->u, stride, vertexCount, indexCount > 0 ? indices : nullptr,
+                                                 indexCount > 0 ? indexCount : 0, int(sizeof(int)));
+        if (result != 0 && !m_geometryErrorLogged) {
+            ENG_LOG(Warning, "RENDER", "geometry not drawn: %s", SDL_GetError());
+            m_geometryErrorLogged = true;
+        }
+    }
+
+    Image readPixels() override {
+        Image image;
+        targetSize(image.width, image.height);
+        if (image.width <= 0 || image.height <= 0) {
+            return {};
+        }
+        image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4) !=
+            0) {
+            ENG_LOG(Warning, "RENDER", "cannot read back the target: %s", SDL_GetError());
+            return {};
+        }
+        return image;
+    }
+
+    void present() override {
+        if (m_window) {
+            SDL_RenderPresent(m_renderer);
+        }
+    }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool isTarget = false;
+    };
+
+    SDL_Texture* makeTexture(int width, int height, int access) {
+        if (width <= 0 || height <= 0) {
+            ENG_LOG(Warning, "RENDER", "cannot make a %d x %d texture", width, height);
+            return nullptr;
+        }
+        // RGBA32 is the byte order R, G, B, A on every machine, the same as our images.
+        SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, access, width, height);
+        if (!texture) {
+            ENG_LOG(Warning, "RENDER", "cannot make a %d x %d texture: %s", width, height, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        return texture;
+    }
+
+    static void upload(SDL_Texture* texture, const Image& image) {
+        if (image.hasPixels() && image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4) {
+            SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+            return;
+        }
+        // A size-only image becomes a transparent texture of its size.
+        std::vector<std::uint8_t> blank(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
+        SDL_UpdateTexture(texture, nullptr, blank.data(), image.width * 4);
+    }
+
+    TextureHandle remember(SDL_Texture* texture, int width, int height, bool isTarget) {
+        const TextureHandle handle = m_nextHandle++;
+        m_textures.emplace(handle, Entry{texture, width, height, isTarget});
+        return handle;
+    }
+
+    SDL_Renderer* m_renderer;
+    SDL_Window* m_window;
+    std::unordered_map<TextureHandle, Entry> m_textures;
+    TextureHandle m_nextHandle = 1;
+    TextureHandle m_target = 0;
+    bool m_geometryErrorLogged = false;
+};
+
+} // namespace
+
+std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window) {
+    return std::make_unique<SdlGraphics>(renderer, window);
+}
+
+} // namespace eng::sdl_internal

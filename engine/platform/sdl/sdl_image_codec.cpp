@@ -1,0 +1,99 @@
+// Pictures through SDL2_image.
+//
+// Implemented features:
+//  [X] Decoding any format SDL2_image reads (PNG and JPEG for the app) to RGBA8, rows top to bottom
+//  [X] Writing PNG files
+//  [X] Missing or undecodable files give nullopt; the texture cache turns that into the placeholder and the warning
+#include "engine/log.hpp"
+#include "sdl/sdl_internal.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+namespace eng::sdl_internal {
+namespace {
+
+class SdlImageCodec final : public ImageCodec {
+public:
+    // IMG_Init does not count its calls and one IMG_Quit unloads everything, so codecs that live side by side
+    // (a test's own codec beside an engine's) share one start-up.
+    SdlImageCodec() {
+        if (s_codecs++ == 0 && (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) {
+            ENG_LOG(Warning, "IMAGE", "PNG support did not start: %s", IMG_GetError());
+        }
+    }
+    ~SdlImageCodec() override {
+        if (--s_codecs == 0) {
+            IMG_Quit();
+        }
+    }
+    SdlImageCodec(const SdlImageCodec&) = delete;
+    SdlImageCodec& operator=(const SdlImageCodec&) = delete;
+
+    std::optional<Image> decodeFile(const std::string& path) override {
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        if (!stream) {
+            return std::nullopt;
+        }
+        // IMG_Load_RW closes the stream itself (freesrc = 1), whether decoding works or not. The format-specific
+        // loaders (IMG_LoadPNG_RW) would leave it open.
+        SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+        if (!decoded) {
+            ENG_LOG(Debug, "IMAGE", "%s: %s", path.c_str(), IMG_GetError());
+            return std::nullopt;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) {
+            ENG_LOG(Debug, "IMAGE", "%s: cannot convert to RGBA: %s", path.c_str(), SDL_GetError());
+            return std::nullopt;
+        }
+        Image image{.width = rgba->w, .height = rgba->h, .rgba = {}};
+        image.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+        SDL_LockSurface(rgba);
+        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+        const std::size_t row = std::size_t(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y) {
+            std::memcpy(image.rgba.data() + row * std::size_t(y), source + std::size_t(rgba->pitch) * std::size_t(y),
+                        row);
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return image;
+    }
+
+    bool writePng(const std::string& path, const Image& image) override {
+        if (!image.hasPixels() || image.width <= 0 || image.height <= 0 ||
+            image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
+            ENG_LOG(Warning, "IMAGE", "no pixels to write to %s", path.c_str());
+            return false;
+        }
+        // The surface only borrows the pixels; IMG_SavePNG does not change them.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height,
+                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+        const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) {
+            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), IMG_GetError());
+        }
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+
+private:
+    static inline int s_codecs = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ImageCodec> createImageCodec() {
+    return std::make_unique<SdlImageCodec>();
+}
+
+} // namespace eng::sdl_internal
