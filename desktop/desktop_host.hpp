@@ -1,5 +1,13 @@
 // The desktop stand-in for the phone host: registers the host classes' static methods with the engine's host
 // bridge (rating, mail, store pages, gallery copy, analytics).
+//
+//   CreativeWrapper.showRate / showMore / showMail   open the store page, the maker's apps page, a mail to the
+//                                                    maker, through the engine's open-URL service
+//   CreativeWrapper.copyFileToSD(fullPath, name)     copies a saved drawing from the data folder into the
+//                                                    pictures folder (never over an earlier copy), records the
+//                                                    written file, then calls the app's copy-finished entry point
+//   FirebaseWrapper.addParameter / logEvent          append each event with its pending parameters as one JSON
+//                                                    line to analytics.jsonl in the data folder
 #pragma once
 
 #include "engine/engine.hpp"
@@ -8,6 +16,13 @@
 
 struct DesktopHostOptions {
     std::string picturesDir; // "" = the default (XDG pictures folder; headless: inside the data folder)
+    // The maker's addresses; the defaults are the only place they are written.
+    std::string storePageUrl = "https://store.kelvo.example/app/tavitvelora";
+    std::string appsPageUrl = "https://store.kelvo.example/developer/kelvo";
+    std::string mailAddress = "hello@kelvo.example";
 };
 
 void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options);
+
+// Where copyFileToSD puts pictures with these options: ends with a separator.
+std::string desktopPicturesDir(eng::Engine& engine, const DesktopHostOptions& options);

@@ -1,0 +1,226 @@
+// Implemented host methods:
+//   [X] CreativeWrapper showRate, showMore, showMail   (open-URL service; http(s) and mailto only)
+//   [X] CreativeWrapper copyFileToSD                   (file name only, from inside the data folder, no overwrite)
+//   [X] FirebaseWrapper addParameter, logEvent         (JSON lines in <data>/analytics.jsonl)
+#include "desktop/desktop_host.hpp"
+
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "host/creative_wrapper_entry.hpp"
+#include "host/host_classes.hpp"
+#include "host/jni_descriptor.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+constexpr const char* kHeadlessPicturesFolder = "pictures";
+
+bool stringArgs(const std::vector<eng::HostArg>& args, std::size_t count, const char* method) {
+    if (args.size() != count) {
+        ENG_LOG(Error, "HOST", "%s: expected %zu arguments, got %zu", method, count, args.size());
+        return false;
+    }
+    for (const eng::HostArg& a : args) {
+        if (!std::holds_alternative<std::string>(a)) {
+            ENG_LOG(Error, "HOST", "%s: expected string arguments", method);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+// The user's pictures folder: XDG_PICTURES_DIR from the environment or from user-dirs.dirs, else ~/Pictures.
+std::string xdgPicturesDir() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env) {
+        return env;
+    }
+    const char* homeEnv = std::getenv("HOME");
+    const std::string home = homeEnv ? homeEnv : "";
+    const char* configEnv = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = configEnv && *configEnv ? configEnv : home + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(dirs, line)) {
+        if (line.rfind(key, 0) != 0) {
+            continue;
+        }
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.rfind("$HOME", 0) == 0) {
+            value = home + value.substr(5);
+        }
+        if (!value.empty() && value.front() == '/') {
+            return value;
+        }
+    }
+    return home + "/Pictures";
+}
+
+// A path below `dir`: "<stem>.<ext>", else "<stem>-2.<ext>", "<stem>-3.<ext>", ... whichever is still free.
+// copy_file refuses to overwrite, so a file that appears between the test and the copy is not lost either.
+bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std::string& fileName, fs::path& out) {
+    const fs::path base(fileName);
+    const std::string stem = base.stem().string();
+    const std::string ext = base.extension().string();
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path candidate = dir / (n == 1 ? fileName : stem + "-" + std::to_string(n) + ext);
+        std::error_code ec;
+        if (fs::exists(candidate, ec)) {
+            continue;
+        }
+        if (fs::copy_file(source, candidate, fs::copy_options::none, ec)) {
+            out = candidate;
+            return true;
+        }
+        if (ec != std::errc::file_exists) {
+            ENG_LOG(Error, "HOST", "copyFileToSD: cannot copy to %s: %s", candidate.c_str(), ec.message().c_str());
+            return false;
+        }
+    }
+    ENG_LOG(Error, "HOST", "copyFileToSD: no free name for %s in %s", fileName.c_str(), dir.c_str());
+    return false;
+}
+
+// True when `path` lies inside `dir` (both made absolute, with . and .. and links resolved).
+bool isInside(const fs::path& path, const fs::path& dir) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    const fs::path rel = p.lexically_relative(d);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+}
+
+struct HostState {
+    eng::Engine* engine = nullptr;
+    DesktopHostOptions options;
+    std::map<std::string, std::string> pendingParameters;
+};
+
+void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
+    if (!stringArgs(args, 2, "copyFileToSD")) {
+        return;
+    }
+    const std::string& fullPath = std::get<std::string>(args[0]);
+    const std::string& name = std::get<std::string>(args[1]);
+    eng::Engine& engine = *state.engine;
+
+    // Only the last part of the name is used for the copy, so the name cannot point elsewhere in the file system.
+    const std::string fileName = fs::path(name).filename().string();
+    if (fileName.empty() || fileName == "." || fileName == "..") {
+        ENG_LOG(Error, "HOST", "copyFileToSD: \"%s\" names no file; nothing copied", name.c_str());
+        return;
+    }
+    // The app only hands over its own saved drawings, which live in the data folder.
+    if (!isInside(fullPath, engine.files().writablePath())) {
+        ENG_LOG(Error, "HOST", "copyFileToSD: %s is outside the data folder; nothing copied", fullPath.c_str());
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fullPath, ec)) {
+        ENG_LOG(Error, "HOST", "copyFileToSD: %s is not a file; nothing copied", fullPath.c_str());
+        return;
+    }
+    const fs::path dir = desktopPicturesDir(engine, state.options);
+    fs::create_directories(dir, ec);
+    if (ec) {
+        ENG_LOG(Error, "HOST", "copyFileToSD: cannot create %s: %s", dir.c_str(), ec.message().c_str());
+        return;
+    }
+    fs::path copied;
+    if (!copyWithoutOverwrite(fullPath, dir, fileName, copied)) {
+        return;
+    }
+    engine.recordFileWritten(copied.string());
+    const std::string message = "Saved to " + copied.string();
+    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, message.c_str());
+}
+
+void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {
+    if (!stringArgs(args, 1, "logEvent")) {
+        return;
+    }
+    eng::JsonWriter line;
+    line.beginObject();
+    line.key("t").value(state.engine->director().time());
+    line.key("event").value(std::get<std::string>(args[0]));
+    line.key("params").beginObject();
+    for (const auto& [key, value] : state.pendingParameters) {
+        line.key(key).value(value);
+    }
+    line.endObject();
+    line.endObject();
+    state.pendingParameters.clear();
+
+    const std::string path = state.engine->files().writablePath() + kAnalyticsFile;
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        ENG_LOG(Warning, "HOST", "analytics: cannot append to %s; event %s dropped", path.c_str(),
+                std::get<std::string>(args[0]).c_str());
+        return;
+    }
+    std::fprintf(file, "%s\n", line.str().c_str());
+    std::fclose(file);
+}
+
+} // namespace
+
+std::string desktopPicturesDir(eng::Engine& engine, const DesktopHostOptions& options) {
+    if (!options.picturesDir.empty()) {
+        return withSeparator(options.picturesDir);
+    }
+    if (engine.headless()) {
+        // Headless runs (tests, the tour, the monkey) never write into a home folder.
+        return engine.files().writablePath() + kHeadlessPicturesFolder + "/";
+    }
+    return withSeparator(withSeparator(xdgPicturesDir()) + engine.config().appName);
+}
+
+void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options) {
+    auto state = std::make_shared<HostState>();
+    state->engine = &engine;
+    state->options = options;
+    eng::HostBridge& host = engine.host();
+    const std::string none = jniDescriptor({}, JniType::Void);
+    const std::string twoStrings = jniDescriptor({JniType::String, JniType::String}, JniType::Void);
+    const std::string oneString = jniDescriptor({JniType::String}, JniType::Void);
+
+    host.registerStatic(kCreativeWrapperClass, "showRate", none, [state](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(state->options.storePageUrl);
+    });
+    host.registerStatic(kCreativeWrapperClass, "showMore", none, [state](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(state->options.appsPageUrl);
+    });
+    host.registerStatic(kCreativeWrapperClass, "showMail", none, [state](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open("mailto:" + state->options.mailAddress);
+    });
+    host.registerStatic(kCreativeWrapperClass, "copyFileToSD", twoStrings,
+                        [state](const std::vector<eng::HostArg>& args) { copyFileToSD(*state, args); });
+    host.registerStatic(
+        kFirebaseWrapperClass, "addParameter", twoStrings, [state](const std::vector<eng::HostArg>& args) {
+            if (stringArgs(args, 2, "addParameter")) {
+                state->pendingParameters[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
+            }
+        });
+    host.registerStatic(kFirebaseWrapperClass, "logEvent", oneString,
+                        [state](const std::vector<eng::HostArg>& args) { logEvent(*state, args); });
+}
