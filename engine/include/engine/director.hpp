@@ -61,6 +61,8 @@ public:
     Vec2 pixelToDesign(Vec2 pixel) const;
     Vec2 designToPixel(Vec2 design) const;
     float designToPixelScale() const;
+    // The whole design-to-pixel mapping (y flipped) that drawing uses.
+    Affine designToPixelTransform() const;
 
     // ----- frame loop -----
     void setAnimationInterval(double seconds) { m_interval = seconds; }
@@ -99,6 +101,9 @@ public:
     SurfaceAttributes surfaceAttributes() const { return m_surface; }
 
 private:
+    void swapInPendingScene();
+    // Sends "cancelled" to every listener holding a touch and forgets the touches.
+    void cancelAllTouches();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Size m_design{1024, 768};

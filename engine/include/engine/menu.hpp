@@ -99,6 +99,8 @@ public:
 
 private:
     MenuItem* itemAt(Vec2 world) const;
+    // Whether `item` is still one of this menu's items (it may have been removed while a finger was on it).
+    bool owns(const MenuItem* item) const;
     MenuItem* m_active = nullptr;
     bool m_enabled = true;
 };

@@ -72,14 +72,15 @@ public:
     void dumpFields(JsonWriter& out) const override;
 
     struct Particle {
-        Vec2 pos;       // world design units
-        Vec2 velocity;  // design units per second
-        Vec2 origin;    // world point it was emitted from (centre of radial / tangential acceleration)
+        Vec2 pos;      // world design units
+        Vec2 velocity; // design units per second
+        Vec2 origin;   // world point it was emitted from (centre of radial / tangential acceleration)
         float radialAccel = 0, tangentialAccel = 0;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
         Color4F color, deltaColor;
         float timeToLive = 0;
+        float scale = 1; // the emitter's world scale at birth; scales the accelerations
     };
     const std::vector<Particle>& particles() const { return m_particles; }
 

@@ -34,6 +34,8 @@ public:
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file.
     static bool writeFileAtomic(const std::string& path, const std::string& bytes);
     static bool createDirectories(const std::string& path);
+    // The per-user default: $XDG_DATA_HOME/<app>/, else ~/.local/share/<app>/.
+    static std::string defaultWritablePath(const std::string& appName);
 
 private:
     std::string m_assetRoot;
@@ -59,13 +61,16 @@ public:
 
 private:
     using Value = std::variant<bool, int, float, std::string>;
-    void load();
+    void load() const;
     void save();
     void set(const std::string& key, Value value, const std::string& jsonValue);
+    std::string path() const;
     FileSystem& m_files;
     EventLog& m_events;
-    std::map<std::string, Value> m_values;
-    bool m_loaded = false;
+    // Loaded on first use (reading a value counts), so that creating the engine touches no file.
+    mutable std::map<std::string, Value> m_values;
+    mutable bool m_loaded = false;
+    bool m_warnedWrite = false;
 };
 
 // The shared Mersenne-Twister generator. Seeded from the platform's random device unless a seed is given.

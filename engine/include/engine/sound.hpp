@@ -7,6 +7,8 @@
 
 #include "engine/platform.hpp"
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -37,9 +39,15 @@ public:
     AudioBackend& backend() { return m_backend; }
 
 private:
-    std::string resolve(const std::string& path) const;
+    // Full path of an existing file, or "" (and one warning per path) when it is missing.
+    std::string resolve(const std::string& path);
+    void record(const std::string& fields);
     AudioBackend& m_backend;
     float m_musicVolume = 1.0f;
+    // Effect ids are the player's own, so that an effect whose file is missing still gets a fresh one.
+    SoundId m_nextId = 1;
+    std::map<SoundId, SoundId> m_backendIds;
+    std::set<std::string> m_warned;
 };
 
 } // namespace eng

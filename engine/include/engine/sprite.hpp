@@ -8,6 +8,7 @@
 #include "engine/node.hpp"
 #include "engine/platform.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ private:
     bool m_keepPixels = false;
     bool m_dirty = true;
     TextureHandle m_handle = 0;
+    int m_uploadedW = 0, m_uploadedH = 0;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -55,6 +57,10 @@ public:
     void clear();
     // Decodes a picture for pixel access without caching it; nullopt (and a warning) when missing or broken.
     std::optional<Image> loadImage(const std::string& path);
+    // A picture made in code (the particles' soft dot), made once and cached under `key`.
+    TexturePtr getGenerated(const std::string& key, const std::function<Image()>& make);
+    // The 64 x 64 magenta-and-black checker shown in place of a missing picture.
+    static Image placeholderImage();
 
 private:
     std::unordered_map<std::string, TexturePtr> m_textures;

@@ -1,0 +1,551 @@
+// The scene manager and the frame loop.
+//
+// Sections: scenes, resolution, frame loop, input, drawing.
+//
+// Scene changes wait for the start of the next frame, so that a scene replaced from one of its own callbacks
+// finishes the frame it is in. With a fade, both scenes are stepped for its whole length (the incoming scene's
+// clock runs from the start of the fade) but only one is drawn: the old one under a darkening overlay in the
+// first half, the new one under a lightening overlay in the second.
+#include "engine/director.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/render_context.hpp"
+#include "node_internal.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace eng {
+
+struct Director::Impl {
+    ScenePtr running;
+    ScenePtr outgoing; // the old scene during a fade
+    ScenePtr pending;
+    bool pendingFade = false;
+    double pendingSeconds = 0;
+    Color3B pendingColour = kBlack3B;
+
+    bool fading = false;
+    double fadeSeconds = 0;
+    double fadeElapsed = 0;
+    Color3B fadeColour = kBlack3B;
+
+    struct QueuedInput {
+        bool isKey = false;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 location;
+        int id = 0;
+        KeyCode key = KeyCode::None;
+        bool pressed = false;
+    };
+    std::deque<QueuedInput> queue;
+
+    struct Claim {
+        std::weak_ptr<Node> node;
+        ListenerId listener = 0;
+    };
+    struct TouchState {
+        Touch touch;
+        std::vector<Claim> claims;
+    };
+    std::map<int, TouchState> touches;
+};
+
+namespace {
+
+void logSceneEvent(const Scene& scene) {
+    if (Engine::exists()) {
+        Engine::get().events().record("scene", "\"name\":" + jsonQuote(scene.name()));
+    }
+}
+
+const TouchListener* findTouchListener(const Node& node, ListenerId id) {
+    for (const auto& [lid, l] : node.touchListeners()) {
+        if (lid == id) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+const KeyListener* findKeyListener(const Node& node, ListenerId id) {
+    for (const auto& [lid, l] : node.keyListeners()) {
+        if (lid == id) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Director::Director() : m_impl(std::make_unique<Impl>()) {}
+
+Director::~Director() {
+    if (m_impl->outgoing) {
+        m_impl->outgoing->setRunning(false);
+    }
+    if (m_impl->running) {
+        m_impl->running->setRunning(false);
+    }
+}
+
+// ----- scenes -----
+
+void Director::runWithScene(ScenePtr scene) {
+    if (!scene) {
+        ENG_LOG(Error, "DIRECTOR", "runWithScene with no scene ignored");
+        return;
+    }
+    if (m_impl->running || m_impl->pending) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    logSceneEvent(*scene);
+    m_impl->running = std::move(scene);
+    m_impl->running->setRunning(true);
+}
+
+void Director::replaceScene(ScenePtr scene) {
+    if (!scene) {
+        ENG_LOG(Error, "DIRECTOR", "replaceScene with no scene ignored");
+        return;
+    }
+    logSceneEvent(*scene);
+    m_impl->pending = std::move(scene);
+    m_impl->pendingFade = false;
+}
+
+void Director::replaceSceneWithFade(ScenePtr scene, double seconds, Color3B colour) {
+    if (!scene) {
+        ENG_LOG(Error, "DIRECTOR", "replaceSceneWithFade with no scene ignored");
+        return;
+    }
+    logSceneEvent(*scene);
+    m_impl->pending = std::move(scene);
+    m_impl->pendingFade = seconds > 0;
+    m_impl->pendingSeconds = seconds;
+    m_impl->pendingColour = colour;
+}
+
+Scene* Director::runningScene() const {
+    return m_impl->running ? m_impl->running.get() : m_impl->pending.get();
+}
+
+bool Director::isInTransition() const {
+    return m_impl->fading || (m_impl->pending && m_impl->pendingFade);
+}
+
+void Director::end() {
+    m_ended = true;
+}
+
+void Director::reset() {
+    cancelAllTouches();
+    if (m_impl->outgoing) {
+        m_impl->outgoing->setRunning(false);
+    }
+    if (m_impl->running) {
+        m_impl->running->setRunning(false);
+    }
+    m_impl->outgoing.reset();
+    m_impl->running.reset();
+    m_impl->pending.reset();
+    m_impl->fading = false;
+    m_impl->queue.clear();
+    m_ended = false;
+}
+
+void Director::cancelAllTouches() {
+    auto touches = std::move(m_impl->touches);
+    m_impl->touches.clear();
+    for (auto& [id, state] : touches) {
+        for (const auto& claim : state.claims) {
+            const NodePtr node = claim.node.lock();
+            if (!node) {
+                continue;
+            }
+            if (const TouchListener* l = findTouchListener(*node, claim.listener); l && l->cancelled) {
+                auto fn = l->cancelled;
+                fn(state.touch);
+            }
+        }
+    }
+}
+
+void Director::swapInPendingScene() {
+    if (!m_impl->pending) {
+        return;
+    }
+    cancelAllTouches();
+    ScenePtr next = std::move(m_impl->pending);
+    m_impl->pending.reset();
+    // A fade still running is cut short: its old scene leaves now.
+    if (m_impl->outgoing) {
+        m_impl->outgoing->setRunning(false);
+        m_impl->outgoing.reset();
+    }
+    m_impl->fading = false;
+    if (m_impl->pendingFade && m_impl->running) {
+        m_impl->outgoing = std::move(m_impl->running);
+        m_impl->fading = true;
+        m_impl->fadeSeconds = m_impl->pendingSeconds;
+        m_impl->fadeElapsed = 0;
+        m_impl->fadeColour = m_impl->pendingColour;
+    } else if (m_impl->running) {
+        m_impl->running->setRunning(false);
+        m_impl->running.reset();
+    }
+    m_impl->pendingFade = false;
+    m_impl->running = std::move(next);
+    m_impl->running->setRunning(true);
+}
+
+// ----- resolution -----
+
+void Director::setFrameSize(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        ENG_LOG(Warning, "DIRECTOR", "frame size %dx%d ignored", widthPixels, heightPixels);
+        return;
+    }
+    m_frameW = widthPixels;
+    m_frameH = heightPixels;
+}
+
+Size Director::frameSize() const {
+    return {float(m_frameW), float(m_frameH)};
+}
+
+void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
+    if (design.width <= 0 || design.height <= 0) {
+        ENG_LOG(Warning, "DIRECTOR", "design resolution %gx%g ignored", double(design.width), double(design.height));
+        return;
+    }
+    m_design = design;
+    m_policy = policy;
+}
+
+float Director::designToPixelScale() const {
+    const float sx = float(m_frameW) / m_design.width, sy = float(m_frameH) / m_design.height;
+    return m_policy == ResolutionPolicy::FixedHeight ? sy : std::min(sx, sy);
+}
+
+Size Director::winSize() const {
+    if (m_policy == ResolutionPolicy::FixedHeight) {
+        return {float(m_frameW) / designToPixelScale(), m_design.height};
+    }
+    return m_design;
+}
+
+Size Director::visibleSize() const {
+    return winSize();
+}
+
+Vec2 Director::visibleOrigin() const {
+    if (m_policy == ResolutionPolicy::FixedHeight) {
+        return {(m_design.width - winSize().width) / 2, 0};
+    }
+    return {0, 0};
+}
+
+// Pixel x = left + design x * scale; pixel y = frame height - (bottom + design y * scale).
+Affine Director::designToPixelTransform() const {
+    const float s = designToPixelScale();
+    float left = 0, bottom = 0;
+    if (m_policy == ResolutionPolicy::FixedHeight) {
+        left = -visibleOrigin().x * s;
+    } else {
+        left = (float(m_frameW) - m_design.width * s) / 2;
+        bottom = (float(m_frameH) - m_design.height * s) / 2;
+    }
+    return {s, 0, 0, -s, left, float(m_frameH) - bottom};
+}
+
+Vec2 Director::pixelToDesign(Vec2 pixel) const {
+    return designToPixelTransform().inverse().apply(pixel);
+}
+
+Vec2 Director::designToPixel(Vec2 design) const {
+    return designToPixelTransform().apply(design);
+}
+
+// ----- frame loop -----
+
+void Director::stepFrame(double dt) {
+    if (!m_animating) {
+        m_impl->queue.clear();
+        return;
+    }
+    if (!(dt >= 0)) {
+        ENG_LOG(Warning, "DIRECTOR", "frame step %g treated as 0", dt);
+        dt = 0;
+    }
+    m_time += dt;
+    ++m_frames;
+
+    swapInPendingScene();
+
+    // Snapshot first: callbacks may add, remove or destroy nodes, and every node stepped stays alive for the frame.
+    std::vector<NodePtr> nodes;
+    if (m_impl->outgoing) {
+        internal::collectInDrawOrder(*m_impl->outgoing, nodes, m_impl->outgoing);
+    }
+    if (m_impl->running) {
+        internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
+    }
+    auto attached = [this](const Node& n) {
+        return n.parent() != nullptr || &n == m_impl->running.get() || &n == m_impl->outgoing.get();
+    };
+    internal::beginFrameStep();
+    for (const NodePtr& n : nodes) {
+        if (attached(*n)) {
+            n->stepActionsAndTimers(dt);
+        }
+    }
+    for (const NodePtr& n : nodes) {
+        if (n->wantsUpdate() && attached(*n)) {
+            n->update(dt);
+        }
+    }
+    internal::endFrameStep();
+
+    if (m_impl->fading) {
+        m_impl->fadeElapsed += dt;
+        if (m_impl->fadeElapsed >= m_impl->fadeSeconds - 1e-9) {
+            m_impl->fading = false;
+            if (m_impl->outgoing) {
+                m_impl->outgoing->setRunning(false);
+                m_impl->outgoing.reset();
+            }
+        }
+    }
+
+    std::deque<Impl::QueuedInput> queue;
+    queue.swap(m_impl->queue);
+    for (const auto& in : queue) {
+        if (in.isKey) {
+            dispatchKey(in.key, in.pressed);
+        } else {
+            dispatchTouch(in.phase, in.location, in.id);
+        }
+    }
+}
+
+// ----- input -----
+
+void Director::queueTouch(TouchPhase phase, Vec2 design, int id) {
+    Impl::QueuedInput in;
+    in.phase = phase;
+    in.location = design;
+    in.id = id;
+    m_impl->queue.push_back(in);
+}
+
+void Director::queueKey(KeyCode key, bool pressed) {
+    Impl::QueuedInput in;
+    in.isKey = true;
+    in.key = key;
+    in.pressed = pressed;
+    m_impl->queue.push_back(in);
+}
+
+void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
+    // During a fade neither scene hears anything; a touch that was down when it began was cancelled then.
+    if (isInTransition() || !m_impl->running) {
+        return;
+    }
+    if (phase == TouchPhase::Began) {
+        if (m_impl->touches.count(id)) {
+            // A second "began" for a touch we still track: end the old one first.
+            dispatchTouch(TouchPhase::Cancelled, m_impl->touches[id].touch.location, id);
+        }
+        Impl::TouchState state;
+        state.touch = {id, design, design, design};
+
+        // Listeners in drawing order, then asked from the front: a node's listeners sit at its own place in the
+        // order, so a layer's listener is behind the layer's children.
+        std::vector<NodePtr> nodes;
+        internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            Node& node = **it;
+            if (node.touchListeners().empty() || !node.listenersEnabled() || !node.isVisibleInTree()) {
+                continue;
+            }
+            std::vector<ListenerId> ids;
+            for (const auto& [lid, l] : node.touchListeners()) {
+                ids.push_back(lid);
+            }
+            bool swallowed = false;
+            for (const ListenerId lid : ids) {
+                const TouchListener* l = findTouchListener(node, lid); // an earlier callback may have removed it
+                if (!l || !l->began) {
+                    continue;
+                }
+                const bool swallow = l->swallow;
+                auto began = l->began;
+                if (began(state.touch)) {
+                    state.claims.push_back({*it, lid});
+                    if (swallow) {
+                        swallowed = true;
+                        break;
+                    }
+                }
+                if (!m_impl->running || isInTransition()) {
+                    break;
+                }
+            }
+            if (swallowed) {
+                break;
+            }
+        }
+        if (!state.claims.empty()) {
+            m_impl->touches[id] = std::move(state);
+        }
+        return;
+    }
+
+    const auto found = m_impl->touches.find(id);
+    if (found == m_impl->touches.end()) {
+        return; // nobody claimed this touch
+    }
+    Touch& touch = found->second.touch;
+    touch.previousLocation = touch.location;
+    touch.location = design;
+    const Touch copy = touch;
+    const std::vector<Impl::Claim> claims = found->second.claims;
+    if (phase != TouchPhase::Moved) {
+        m_impl->touches.erase(found);
+    }
+    for (const auto& claim : claims) {
+        const NodePtr node = claim.node.lock();
+        if (!node) {
+            continue;
+        }
+        const TouchListener* l = findTouchListener(*node, claim.listener);
+        if (!l) {
+            continue;
+        }
+        std::function<void(const Touch&)> fn = phase == TouchPhase::Moved   ? l->moved
+                                               : phase == TouchPhase::Ended ? l->ended
+                                                                            : l->cancelled;
+        if (fn) {
+            fn(copy);
+        }
+    }
+}
+
+void Director::dispatchKey(KeyCode key, bool pressed) {
+    if (isInTransition() || !m_impl->running) {
+        return;
+    }
+    std::vector<NodePtr> nodes;
+    internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Node& node = **it;
+        if (node.keyListeners().empty() || !node.listenersEnabled()) {
+            continue;
+        }
+        std::vector<ListenerId> ids;
+        for (const auto& [lid, l] : node.keyListeners()) {
+            ids.push_back(lid);
+        }
+        for (const ListenerId lid : ids) {
+            const KeyListener* l = findKeyListener(node, lid);
+            if (!l) {
+                continue;
+            }
+            auto fn = pressed ? l->pressed : l->released;
+            if (fn) {
+                fn(key);
+            }
+        }
+    }
+}
+
+// ----- drawing -----
+
+namespace {
+
+void drawTree(RenderContext& ctx, Node& node, const Affine& parentWorld, std::uint8_t parentOpacity,
+              Color3B parentColour, bool parentCascadesOpacity, bool parentCascadesColour) {
+    if (!node.isVisible()) {
+        return;
+    }
+    const Affine world = parentWorld * node.nodeToParent();
+    const std::uint8_t opacity =
+        parentCascadesOpacity ? std::uint8_t(unsigned(node.opacity()) * parentOpacity / 255u) : node.opacity();
+    Color3B colour = node.color();
+    if (parentCascadesColour) {
+        colour = {std::uint8_t(unsigned(colour.r) * parentColour.r / 255u),
+                  std::uint8_t(unsigned(colour.g) * parentColour.g / 255u),
+                  std::uint8_t(unsigned(colour.b) * parentColour.b / 255u)};
+    }
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
+        drawTree(ctx, *kids[i], world, opacity, colour, node.cascadeOpacity(), node.cascadeColor());
+    }
+    node.draw(ctx, world, opacity, colour);
+    for (; i < kids.size(); ++i) {
+        drawTree(ctx, *kids[i], world, opacity, colour, node.cascadeOpacity(), node.cascadeColor());
+    }
+}
+
+} // namespace
+
+void Director::render() {
+    if (!Engine::exists()) {
+        return;
+    }
+    GraphicsDevice* device = Engine::get().platform().graphics();
+    if (!device) {
+        return;
+    }
+    device->setRenderTarget(0);
+    device->setClip(nullptr);
+    device->clear({0, 0, 0, 255});
+
+    const Affine toPixels = designToPixelTransform();
+    // Content outside the design area stays in the black bars (show-all) or off screen.
+    const Vec2 bl = toPixels.apply(visibleOrigin());
+    const Vec2 tr = toPixels.apply(visibleOrigin() + Vec2{visibleSize().width, visibleSize().height});
+    const PixelRect clip{int(std::lround(bl.x)), int(std::lround(tr.y)), int(std::lround(tr.x - bl.x)),
+                         int(std::lround(bl.y - tr.y))};
+    device->setClip(&clip);
+
+    RenderContext ctx(*device, toPixels);
+    double overlay = 0;
+    Scene* shown = m_impl->running.get();
+    if (m_impl->fading && m_impl->fadeSeconds > 0) {
+        const double half = m_impl->fadeSeconds / 2;
+        if (m_impl->fadeElapsed < half && m_impl->outgoing) {
+            shown = m_impl->outgoing.get();
+            overlay = m_impl->fadeElapsed / half;
+        } else {
+            overlay = 1 - (m_impl->fadeElapsed - half) / half;
+        }
+    }
+    if (shown) {
+        drawTree(ctx, *shown, Affine{}, 255, kWhite3B, false, false);
+    }
+    if (overlay > 0) {
+        const auto a = std::uint8_t(std::lround(std::clamp(overlay, 0.0, 1.0) * 255));
+        const Color3B c = m_impl->fadeColour;
+        ctx.drawQuad(nullptr, {}, {visibleOrigin(), visibleSize()}, Affine{}, {c.r, c.g, c.b, a}, BlendMode::Normal);
+    }
+    ctx.flush();
+    device->setClip(nullptr);
+}
+
+Image Director::capture() {
+    if (!Engine::exists() || !Engine::get().platform().graphics()) {
+        return {};
+    }
+    render();
+    return Engine::get().platform().graphics()->readPixels();
+}
+
+} // namespace eng

@@ -1,0 +1,84 @@
+// The engine context: builds the services in dependency order and tears them down in reverse.
+#include "engine/engine.hpp"
+
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+
+#include <cstdlib>
+#include <random>
+
+namespace eng {
+namespace {
+Engine* g_engine = nullptr;
+} // namespace
+
+Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
+    : m_config(std::move(config)), m_platform(std::move(platform)) {
+    ENG_ASSERT(m_platform && "the engine needs a platform backend");
+    ENG_ASSERT(g_engine == nullptr && "only one engine may exist at a time");
+    g_engine = this;
+
+    if (m_config.seed) {
+        m_random.seed(*m_config.seed);
+        std::srand(*m_config.seed);
+        m_clock.fix(std::time_t(*m_config.seed));
+    } else {
+        std::random_device device;
+        m_random.seed(device());
+    }
+
+    if (!m_config.eventLogPath.empty()) {
+        m_events.open(m_config.eventLogPath);
+    }
+    const std::string writable =
+        m_config.writableDir.empty() ? FileSystem::defaultWritablePath(m_config.appName) : m_config.writableDir;
+    m_files = std::make_unique<FileSystem>(m_config.assetRoot, writable);
+    m_settings = std::make_unique<Settings>(*m_files, m_events);
+    m_sound = std::make_unique<SoundPlayer>(m_platform->audio());
+    m_host = std::make_unique<HostBridge>(m_events);
+    m_urls = std::make_unique<UrlOpener>(m_platform->shell(), m_events, m_config.headless);
+    m_messageBox = std::make_unique<MessageBox>(m_platform->shell(), m_events, m_config.headless);
+    m_director = std::make_unique<Director>();
+    m_director->setFrameSize(m_config.windowWidth, m_config.windowHeight);
+}
+
+Engine::~Engine() {
+    // Scenes go first, while the graphics device still exists for their textures; the instance stays reachable
+    // until the end because node destructors may ask for it.
+    m_director.reset();
+    m_textures.clear();
+    m_messageBox.reset();
+    m_urls.reset();
+    m_host.reset();
+    m_sound.reset();
+    m_settings.reset();
+    m_files.reset();
+    g_engine = nullptr;
+}
+
+Engine& Engine::get() {
+    ENG_ASSERT(g_engine && "no engine exists");
+    return *g_engine;
+}
+
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
+
+void Engine::stepFrame(double dt) {
+    if (!m_director->isAnimating()) {
+        m_director->stepFrame(dt); // drops queued input; time stands still
+        return;
+    }
+    // Records written during the frame carry the frame's end time, the same time `state` reports after it.
+    m_events.setTime(m_director->time() + dt);
+    m_platform->audio().advance(dt);
+    m_director->stepFrame(dt);
+    m_events.setTime(m_director->time());
+}
+
+void Engine::recordFileWritten(const std::string& path) {
+    m_events.record("file", "\"path\":" + jsonQuote(path));
+}
+
+} // namespace eng

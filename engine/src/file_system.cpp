@@ -1,0 +1,98 @@
+// Files: the read-only asset root, the per-user writable directory, and atomic writes.
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/services.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+std::string withSeparator(std::string p) {
+    if (!p.empty() && p.back() != '/') {
+        p.push_back('/');
+    }
+    return p;
+}
+} // namespace
+
+FileSystem::FileSystem(std::string assetRoot, std::string writableDir)
+    : m_assetRoot(withSeparator(assetRoot.empty() ? std::string("./") : std::move(assetRoot))),
+      m_writable(withSeparator(writableDir.empty() ? defaultWritablePath("tavitvelora") : std::move(writableDir))) {}
+
+std::string FileSystem::defaultWritablePath(const std::string& appName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return withSeparator(xdg) + appName + "/";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return withSeparator(home) + ".local/share/" + appName + "/";
+    }
+    return "./" + appName + "-data/";
+}
+
+const std::string& FileSystem::writablePath() {
+    if (!m_writableReady) {
+        m_writableReady = true;
+        if (!createDirectories(m_writable)) {
+            ENG_LOG(Warning, "FILES", "cannot create the writable directory %s", m_writable.c_str());
+        }
+    }
+    return m_writable;
+}
+
+std::string FileSystem::fullPathForAsset(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') {
+        return path;
+    }
+    return m_assetRoot + path;
+}
+
+bool FileSystem::exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::optional<std::string> FileSystem::readFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return ss.str();
+}
+
+bool FileSystem::writeFileAtomic(const std::string& path, const std::string& bytes) {
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::createDirectories(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace eng

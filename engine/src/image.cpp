@@ -1,0 +1,30 @@
+// Pixel access on decoded images and the box of a transformed rectangle.
+#include "engine/math.hpp"
+#include "engine/platform.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+Color4B Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        return {0, 0, 0, 0};
+    }
+    const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+Rect Affine::applyToRect(const Rect& r) const {
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                       apply({r.maxX(), r.maxY()})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
+} // namespace eng

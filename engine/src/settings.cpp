@@ -1,0 +1,166 @@
+// The key-value settings store: settings.json in the writable directory, rewritten atomically on every change.
+//
+// The file is one JSON object; numbers with no fraction read back as int, others as float, and a getter of
+// the other numeric kind converts. A file that cannot be read or parsed is moved aside to settings.json.corrupt
+// (never overwritten, so nothing is lost) and the defaults apply.
+#include "engine/event_log.hpp"
+#include "engine/json.hpp"
+#include "engine/log.hpp"
+#include "engine/services.hpp"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+
+Settings::Settings(FileSystem& files, EventLog& events) : m_files(files), m_events(events) {}
+
+std::string Settings::path() const {
+    return m_files.writablePath() + "settings.json";
+}
+
+void Settings::load() const {
+    if (m_loaded) {
+        return;
+    }
+    m_loaded = true;
+    const std::string file = path();
+    if (!FileSystem::exists(file)) {
+        return;
+    }
+    const auto text = FileSystem::readFile(file);
+    const auto doc = text ? parseJson(*text) : std::nullopt;
+    if (!doc || !doc->isObject()) {
+        const std::string aside = file + ".corrupt";
+        const bool moved = std::rename(file.c_str(), aside.c_str()) == 0;
+        ENG_LOG(Warning, "SETTINGS", "%s cannot be %s; using the defaults%s", file.c_str(), text ? "parsed" : "read",
+                moved ? " (the file was kept as settings.json.corrupt)" : "");
+        return;
+    }
+    for (const auto& [key, v] : *doc->object()) {
+        if (const auto* b = std::get_if<bool>(&v.v)) {
+            m_values[key] = *b;
+        } else if (const auto* d = std::get_if<double>(&v.v)) {
+            if (std::floor(*d) == *d && *d >= double(INT_MIN) && *d <= double(INT_MAX)) {
+                m_values[key] = int(*d);
+            } else {
+                m_values[key] = float(*d);
+            }
+        } else if (const auto* s = std::get_if<std::string>(&v.v)) {
+            m_values[key] = *s;
+        } else {
+            ENG_LOG(Warning, "SETTINGS", "value of \"%s\" in %s is not a bool, number or string: ignored", key.c_str(),
+                    file.c_str());
+        }
+    }
+}
+
+void Settings::save() {
+    JsonWriter w;
+    w.beginObject();
+    for (const auto& [key, v] : m_values) {
+        w.key(key);
+        std::visit(
+            [&w](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    w.value(std::string_view(x));
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    w.value(x);
+                } else {
+                    w.value(double(x));
+                }
+            },
+            v);
+    }
+    w.endObject();
+    const std::string file = path();
+    if (!FileSystem::writeFileAtomic(file, w.str() + "\n")) {
+        if (!m_warnedWrite) {
+            ENG_LOG(Warning, "SETTINGS", "cannot write %s; settings are kept in memory only", file.c_str());
+            m_warnedWrite = true;
+        }
+    }
+}
+
+void Settings::set(const std::string& key, Value value, const std::string& jsonValue) {
+    load();
+    m_values[key] = std::move(value);
+    save();
+    m_events.record("setting", "\"key\":" + jsonQuote(key) + ",\"value\":" + jsonValue);
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    load();
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    if (const auto* b = std::get_if<bool>(&it->second)) {
+        return *b;
+    }
+    return fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+    load();
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    if (const auto* i = std::get_if<int>(&it->second)) {
+        return *i;
+    }
+    if (const auto* f = std::get_if<float>(&it->second); f && std::isfinite(*f) && std::fabs(*f) < 2e9f) {
+        return int(std::lround(*f));
+    }
+    return fallback;
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+    load();
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    if (const auto* f = std::get_if<float>(&it->second)) {
+        return *f;
+    }
+    if (const auto* i = std::get_if<int>(&it->second)) {
+        return float(*i);
+    }
+    return fallback;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+    load();
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return fallback;
+    }
+    if (const auto* s = std::get_if<std::string>(&it->second)) {
+        return *s;
+    }
+    return fallback;
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    set(key, value, value ? "true" : "false");
+}
+void Settings::setInt(const std::string& key, int value) {
+    set(key, value, jsonNumber(value));
+}
+void Settings::setFloat(const std::string& key, float value) {
+    set(key, value, jsonNumber(double(value)));
+}
+void Settings::setString(const std::string& key, const std::string& value) {
+    set(key, value, jsonQuote(value));
+}
+
+bool Settings::contains(const std::string& key) const {
+    load();
+    return m_values.count(key) != 0;
+}
+
+} // namespace eng
