@@ -3,7 +3,8 @@
 // Implemented features:
 //  [X] Textures from RGBA8 images (straight alpha), updated in place or re-created on a size change
 //  [X] Tinted, translucent triangles with SDL_RenderGeometryRaw, reading our vertex array in place (no copy)
-//  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour
+//  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour (drawn
+//      with a white texel)
 //  [X] Clip rectangles
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
@@ -31,6 +32,9 @@ public:
     ~SdlGraphics() override {
         for (auto& [handle, texture] : m_textures) {
             SDL_DestroyTexture(texture.texture);
+        }
+        if (m_white) {
+            SDL_DestroyTexture(m_white);
         }
     }
 
@@ -154,8 +158,13 @@ public:
             texture = found->second.texture;
             SDL_SetTextureBlendMode(texture, mode);
         } else {
-            // Plain-colour geometry takes the renderer's draw blend mode.
-            SDL_SetRenderDrawBlendMode(m_renderer, mode);
+            // Plain-colour geometry is drawn with a white texel: the software renderer fills untextured triangles
+            // without additive blending, and one path for both keeps the renderers alike.
+            texture = whiteTexel();
+            if (!texture) {
+                return;
+            }
+            SDL_SetTextureBlendMode(texture, mode);
         }
         constexpr int stride = int(sizeof(Vertex));
         const int result = SDL_RenderGeometryRaw(m_renderer, texture, &vertices->x, stride,
@@ -212,6 +221,17 @@ private:
         return texture;
     }
 
+    SDL_Texture* whiteTexel() {
+        if (!m_white) {
+            m_white = makeTexture(1, 1, SDL_TEXTUREACCESS_STATIC);
+            const std::uint8_t white[4] = {255, 255, 255, 255};
+            if (m_white) {
+                SDL_UpdateTexture(m_white, nullptr, white, 4);
+            }
+        }
+        return m_white;
+    }
+
     static void upload(SDL_Texture* texture, const Image& image) {
         if (image.hasPixels() && image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4) {
             SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
@@ -233,6 +253,7 @@ private:
     std::unordered_map<TextureHandle, Entry> m_textures;
     TextureHandle m_nextHandle = 1;
     TextureHandle m_target = 0;
+    SDL_Texture* m_white = nullptr; // for plain-colour geometry
     bool m_geometryErrorLogged = false;
 };
 

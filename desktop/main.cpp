@@ -1,0 +1,135 @@
+// tavitvelora: the app in a desktop window, or headless for automation scripts, the built-in tour and the monkey.
+//
+// Start-up follows the application contract: the engine first, then the desktop host and the app's entry hook,
+// then the app's surface request before the window's drawing surface exists, then didFinishLaunching.
+#include "app/app_init.hpp"
+#include "desktop/command_line.hpp"
+#include "desktop/desktop_host.hpp"
+#include "desktop/monkey.hpp"
+#include "desktop/run_modes.hpp"
+#include "engine/application.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "host/creative_wrapper_entry.hpp"
+#include "sdl/sdl_platform.hpp"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The phone host calls these entry points when the app goes to the background and comes back; on the desktop
+// the `pause` / `resume` commands and the monkey stand in for it.
+void hostPause() {
+    Java_com_kelvo_wrapper_CreativeWrapper_onAppPaused(nullptr, nullptr);
+}
+void hostResume() {
+    Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(nullptr, nullptr);
+}
+
+bool launchApp() {
+    appInitHook();
+    eng::Application* app = eng::Application::instance();
+    if (!app) {
+        ENG_LOG(Error, "main", "the app's entry hook installed no application");
+        return false;
+    }
+    return app->didFinishLaunching();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto parsed = parseCommandLine(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "tavitvelora: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    bool headless = cl.headless || cl.monkeyEvents > 0;
+    if (!headless && !eng::sdlDisplayAvailable()) {
+        std::printf("tavitvelora: no display available; running headless\n");
+        std::fflush(stdout);
+        headless = true;
+    }
+    std::unique_ptr<eng::PlatformBackend> platform;
+    if (!headless) {
+        platform = eng::createSdlPlatform({.window = true, .width = cl.width, .height = cl.height});
+        if (!platform) {
+            std::printf("tavitvelora: cannot start the display; running headless\n");
+            std::fflush(stdout);
+            headless = true;
+        }
+    }
+    if (headless) {
+        platform = eng::createSdlPlatform({.window = false, .width = cl.width, .height = cl.height});
+        if (!platform) {
+            return 1;
+        }
+    }
+
+    const std::string defaultAssets = TAVIT_DEFAULT_ASSET_DIR;
+    eng::EngineConfig config{
+        .assetRoot = !cl.assets.empty()       ? cl.assets
+                     : !defaultAssets.empty() ? defaultAssets
+                                              : "./",
+        .writableDir = cl.data,
+        .headless = headless,
+        .seed = cl.seed,
+        .eventLogPath = cl.events,
+        .windowWidth = cl.width,
+        .windowHeight = cl.height,
+    };
+    int status = 0;
+    {
+        eng::Engine engine(config, std::move(platform));
+        registerDesktopHost(engine, {.picturesDir = cl.pictures});
+        appInitHook();
+        eng::Application* app = eng::Application::instance();
+        if (!app) {
+            ENG_LOG(Error, "main", "the app's entry hook installed no application");
+            return 1;
+        }
+        const eng::SurfaceAttributes surface = app->surfaceAttributes();
+        engine.director().setSurfaceAttributes(surface);
+        if (!headless) {
+            if (!eng::openSdlWindow(engine.platform(), surface)) {
+                return 1;
+            }
+            int w = cl.width, h = cl.height;
+            engine.platform().window()->sizeInPixels(w, h);
+            engine.director().setFrameSize(w, h);
+        } else {
+            engine.director().setFrameSize(cl.width, cl.height);
+        }
+        if (!app->didFinishLaunching()) {
+            ENG_LOG(Error, "main", "the app did not launch");
+            eng::Application::install(nullptr);
+            return 1;
+        }
+
+        const RunHooks hooks{.pause = hostPause, .resume = hostResume};
+        if (cl.monkeyEvents > 0) {
+            MonkeyOptions monkey{.events = cl.monkeyEvents,
+                                 .seed = cl.seed.value_or(1),
+                                 .startApp = [] { launchApp(); },
+                                 .pause = hooks.pause,
+                                 .resume = hooks.resume};
+            status = runMonkey(engine, monkey);
+        } else if (headless) {
+            status = runHeadless(engine, cl.script, cl.shots, hooks);
+        } else {
+            status = runWindow(engine, cl.script, cl.shots, hooks);
+        }
+        // The application shuts its sound down when it is destroyed, which needs the engine still there.
+        eng::Application::install(nullptr);
+        engine.events().record("exit", "");
+    }
+    return status;
+}

@@ -1,0 +1,22 @@
+// The desktop program's two ways of running an engine that is already launched.
+#pragma once
+
+#include "engine/engine.hpp"
+
+#include <functional>
+#include <string>
+
+struct RunHooks {
+    std::function<void()> pause;  // the host's pause entry point
+    std::function<void()> resume; // the host's resume entry point
+};
+
+// Headless: runs `script` ("-" = standard input, one flushed JSON reply per command; "" = the built-in tour),
+// with fixed 1/60 s frames. Returns the exit status: 0, or 1 when a script file or the tour had failing commands
+// or could not be read.
+int runHeadless(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks);
+
+// Window: real-time frames (clamped), drawn and presented every frame, input to the director, minimise and restore
+// to the application, until the window closes or the app ends. A script, if any, runs alongside: `wait S` and
+// `frames N` pass real time and frames, every other command runs as headless.
+int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks);

@@ -1,0 +1,171 @@
+// The real-time loop of the desktop window.
+#include "desktop/run_modes.hpp"
+#include "engine/application.hpp"
+#include "engine/automation.hpp"
+#include "engine/log.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A script in a window: waits pass real time while the app runs and draws; other commands run at once.
+class WindowScript {
+public:
+    WindowScript(eng::Engine& engine, const std::string& path, const std::string& shotsDir, const RunHooks& hooks)
+        : m_runner(engine, shotsDir) {
+        m_runner.setPauseHandlers(hooks.pause, hooks.resume);
+        std::ifstream in(path);
+        if (!in) {
+            ENG_LOG(Error, "main", "cannot read the script %s", path.c_str());
+            m_failed = true;
+            return;
+        }
+        for (std::string line; std::getline(in, line);) {
+            m_lines.push_back(line);
+        }
+    }
+
+    // Runs the commands that are due after this frame; `now` is the window clock in seconds.
+    void afterFrame(double now) {
+        if (m_framesLeft > 0) {
+            --m_framesLeft;
+            return;
+        }
+        if (now < m_waitUntil) {
+            return;
+        }
+        while (m_next < m_lines.size() && !m_runner.quitRequested()) {
+            const std::string& line = m_lines[m_next++];
+            std::istringstream words(line);
+            std::string command;
+            words >> command;
+            double amount = 0;
+            if ((command == "wait" || command == "frames") && (words >> amount) && amount >= 0) {
+                if (command == "wait") {
+                    m_waitUntil = now + amount;
+                } else {
+                    m_framesLeft = long(amount);
+                }
+                std::printf("{\"ok\":true}\n");
+                std::fflush(stdout);
+                return;
+            }
+            const std::string reply = m_runner.execute(line);
+            if (!reply.empty()) {
+                std::printf("%s\n", reply.c_str());
+                std::fflush(stdout);
+                m_failed = m_failed || reply.find("\"ok\":true") == std::string::npos;
+            }
+        }
+    }
+    bool quitRequested() const { return m_runner.quitRequested(); }
+    bool failed() const { return m_failed; }
+
+private:
+    eng::ScriptRunner m_runner;
+    std::vector<std::string> m_lines;
+    std::size_t m_next = 0;
+    double m_waitUntil = 0;
+    long m_framesLeft = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks) {
+    eng::Window* window = engine.platform().window();
+    eng::GraphicsDevice* graphics = engine.platform().graphics();
+    if (!window || !graphics) {
+        ENG_LOG(Error, "main", "the window is not open");
+        return 1;
+    }
+    std::optional<WindowScript> automation;
+    if (!script.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(shotsDir, ec);
+        automation.emplace(engine, script, shotsDir, hooks);
+    }
+    eng::Director& director = engine.director();
+    bool background = false, fingerDown = false, closed = false;
+    double last = window->nowSeconds();
+    while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
+        eng::PlatformEvent event;
+        while (window->pollEvent(event)) {
+            using Kind = eng::PlatformEvent::Kind;
+            using Phase = eng::Director::TouchPhase;
+            switch (event.kind) {
+            case Kind::Quit:
+                closed = true;
+                break;
+            case Kind::PointerDown:
+                fingerDown = true;
+                director.queueTouch(Phase::Began, director.pixelToDesign(event.pixel));
+                break;
+            case Kind::PointerMove:
+                if (fingerDown) {
+                    director.queueTouch(Phase::Moved, director.pixelToDesign(event.pixel));
+                }
+                break;
+            case Kind::PointerUp:
+                if (fingerDown) {
+                    fingerDown = false;
+                    director.queueTouch(Phase::Ended, director.pixelToDesign(event.pixel));
+                }
+                break;
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                director.queueKey(event.key, event.kind == Kind::KeyDown);
+                break;
+            case Kind::Minimized:
+                if (!background) {
+                    background = true;
+                    if (auto* app = eng::Application::instance()) {
+                        app->didEnterBackground();
+                    }
+                }
+                break;
+            case Kind::Restored:
+                if (background) {
+                    background = false;
+                    if (auto* app = eng::Application::instance()) {
+                        app->willEnterForeground();
+                    }
+                }
+                break;
+            case Kind::Resized:
+                director.setFrameSize(event.width, event.height);
+                break;
+            }
+        }
+        if (closed) {
+            break;
+        }
+        const double frameStart = window->nowSeconds();
+        // A stall (a dragged window, a slow disk) must not jump animations across seconds.
+        const double dt = std::clamp(frameStart - last, 0.0, eng::kMaxFrameStep);
+        last = frameStart;
+        engine.stepFrame(dt);
+        if (automation) {
+            automation->afterFrame(frameStart);
+        }
+        if (!background) {
+            director.render();
+            graphics->present();
+        }
+        // Keep to the frame interval; minimised, poll a few times a second only.
+        const double interval = background ? 0.1 : std::max(0.001, director.animationInterval());
+        const double spare = interval - (window->nowSeconds() - frameStart);
+        if (spare > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        }
+    }
+    return automation && automation->failed() ? 1 : 0;
+}

@@ -1,0 +1,126 @@
+// Picture decoding and writing: SDL2_image with pixels, the recording codec with sizes only, and the fallback
+// every missing or broken picture gets.
+#include "engine/engine.hpp"
+#include "engine/sprite.hpp"
+#include "engine/testing/harness.hpp"
+#include "recording/recording_platform.hpp"
+#include "sdl/sdl_platform.hpp"
+#include "test_media.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using eng::Color4B;
+using eng::Image;
+
+Image smallPicture() {
+    // Three by two, every pixel different, one of them translucent and one fully transparent.
+    return Image{.width = 3, .height = 2, .rgba = {255, 0,  0,  255, 0,   255, 0,   255, 0,   0,   255, 255, //
+                                                   10,  20, 30, 128, 200, 150, 100, 0,   255, 255, 255, 255}};
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ImageCodecTest : public ::testing::Test {
+protected:
+    test_media::TempDir m_dir;
+    std::unique_ptr<eng::PlatformBackend> m_sdl = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
+    std::unique_ptr<eng::PlatformBackend> m_recording = eng::createRecordingPlatform();
+};
+
+TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixelAndTheRecordingCodecReadsItsSize) {
+    const std::string path = m_dir.file("small.png");
+    ASSERT_TRUE(m_sdl->images().writePng(path, smallPicture()));
+    const auto decoded = m_sdl->images().decodeFile(path);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 3);
+    EXPECT_EQ(decoded->height, 2);
+    EXPECT_EQ(decoded->rgba, smallPicture().rgba);
+    EXPECT_EQ(decoded->pixel(1, 1), (Color4B{200, 150, 100, 0}));
+
+    const auto sized = m_recording->images().decodeFile(path);
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->width, 3);
+    EXPECT_EQ(sized->height, 2);
+    EXPECT_FALSE(sized->hasPixels());
+    EXPECT_FALSE(m_recording->images().writePng(m_dir.file("never.png"), smallPicture()));
+}
+
+TEST_F(ImageCodecTest, MissingAndBrokenFilesDecodeToNothing) {
+    ASSERT_TRUE(m_sdl->images().writePng(m_dir.file("good.png"), smallPicture()));
+    const std::string good = readAll(m_dir.file("good.png"));
+    ASSERT_TRUE(test_media::writeBytes(m_dir.file("text.png"), "this is not a picture"));
+    ASSERT_TRUE(test_media::writeBytes(m_dir.file("empty.png"), ""));
+    // The header survives, the pixel data does not.
+    ASSERT_TRUE(test_media::writeBytes(m_dir.file("truncated.png"), good.substr(0, 40)));
+
+    for (const char* name : {"missing.png", "text.png", "empty.png", "truncated.png"}) {
+        EXPECT_FALSE(m_sdl->images().decodeFile(m_dir.file(name))) << name;
+    }
+    for (const char* name : {"missing.png", "text.png", "empty.png"}) {
+        EXPECT_FALSE(m_recording->images().decodeFile(m_dir.file(name))) << name;
+    }
+}
+
+TEST_F(ImageCodecTest, WritingNowhereOrNothingFails) {
+    test_media::LogCapture log;
+    EXPECT_FALSE(m_sdl->images().writePng(m_dir.file("no/such/folder/x.png"), smallPicture()));
+    EXPECT_FALSE(m_sdl->images().writePng(m_dir.file("blank.png"), Image{.width = 4, .height = 4, .rgba = {}}));
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "x.png"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "blank.png"), 1);
+}
+
+// What a screen sees: a sprite from a missing or broken picture is the placeholder checker, drawn, with one
+// warning per file however often it is asked for.
+TEST(PictureFallbackTest, MissingAndCorruptPicturesBecomeTheCheckerWithOneWarningEach) {
+    test_media::TempDir assets;
+    ASSERT_TRUE(test_media::writeBytes(assets.file("corrupt.png"), "\x89PNG\r\n\x1a\n garbage"));
+    test_media::LogCapture log;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 256, .height = 192});
+    auto scene = eng::Scene::create("Fallback");
+    eng::Sprite* missing = eng::addTo(*scene, eng::Sprite::create("gfx/missing.png"));
+    eng::Sprite* corrupt = eng::addTo(*scene, eng::Sprite::create("corrupt.png"));
+    eng::addTo(*scene, eng::Sprite::create("gfx/missing.png"));
+    missing->setPosition(64, 96);
+    corrupt->setPosition(192, 96);
+    h.run(scene);
+    h.step();
+
+    for (eng::Sprite* s : {missing, corrupt}) {
+        ASSERT_TRUE(s->texture());
+        EXPECT_TRUE(s->texture()->isPlaceholder());
+        EXPECT_EQ(s->contentSize(), (eng::Size{64, 64}));
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "gfx/missing.png"), 1);
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "corrupt.png"), 1);
+
+    // The checker is drawn: inside the sprite every pixel is magenta or black, and both appear.
+    const Image shot = h.shot();
+    ASSERT_TRUE(shot.hasPixels());
+    const eng::Vec2 centre = h.director().designToPixel({64, 96});
+    int magenta = 0, black = 0, other = 0;
+    for (int dy = -20; dy <= 20; dy += 4) {
+        for (int dx = -20; dx <= 20; dx += 4) {
+            const Color4B p = shot.pixel(int(centre.x) + dx, int(centre.y) + dy);
+            if (p.r > 200 && p.g < 60 && p.b > 200) {
+                ++magenta;
+            } else if (p.r < 60 && p.g < 60 && p.b < 60) {
+                ++black;
+            } else {
+                ++other;
+            }
+        }
+    }
+    EXPECT_GT(magenta, 0);
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(other, 0);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The SDL graphics device on the offscreen software renderer: colours of drawn quads at chosen points.
+#include "sdl/sdl_platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using eng::BlendMode;
+using eng::Color4B;
+using eng::Image;
+
+constexpr int kSize = 64;
+
+Image solidImage(int w, int h, Color4B c) {
+    Image image{.width = w, .height = h, .rgba = {}};
+    for (int i = 0; i < w * h; ++i) {
+        image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    return image;
+}
+
+// Channel by channel within `tolerance`: blending rounds differently between renderers and versions.
+::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2) {
+    auto off = [&](int a, int e) { return std::abs(a - e) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
+        off(actual.a, expected.a)) {
+        return ::testing::AssertionFailure()
+               << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
+               << "), wanted (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
+               << int(expected.a) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SdlGraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_platform = eng::createSdlPlatform({.window = false, .width = kSize, .height = kSize});
+        ASSERT_TRUE(m_platform);
+        ASSERT_NE(m_platform->graphics(), nullptr);
+    }
+    eng::GraphicsDevice& gfx() { return *m_platform->graphics(); }
+
+    // An axis-aligned quad from (x0, y0) to (x1, y1) in target pixels, covering the whole texture.
+    void quad(eng::TextureHandle texture, float x0, float y0, float x1, float y1, Color4B colour, BlendMode blend) {
+        const eng::Vertex v[4] = {
+            {x0, y0, colour, 0, 0}, {x1, y0, colour, 1, 0}, {x1, y1, colour, 1, 1}, {x0, y1, colour, 0, 1}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        gfx().drawGeometry(texture, v, 4, indices, 6, blend);
+    }
+
+    std::unique_ptr<eng::PlatformBackend> m_platform;
+};
+
+struct BlendCase {
+    const char* name;
+    Color4B background;
+    bool textured;
+    Color4B texel;  // when textured
+    Color4B vertex; // multiplies the texel, or is the colour of plain geometry
+    BlendMode blend;
+    Color4B expected;
+};
+
+const BlendCase kBlendCases[] = {
+    {"OpaqueTexture",
+     {0, 0, 255, 255},
+     true,
+     {255, 0, 0, 255},
+     {255, 255, 255, 255},
+     BlendMode::Normal,
+     {255, 0, 0, 255}},
+    {"TintMultipliesTexel",
+     {0, 0, 0, 255},
+     true,
+     {255, 255, 255, 255},
+     {0, 255, 0, 255},
+     BlendMode::Normal,
+     {0, 255, 0, 255}},
+    {"TintOfAGreyTexel",
+     {0, 0, 0, 255},
+     true,
+     {128, 128, 128, 255},
+     {255, 0, 255, 255},
+     BlendMode::Normal,
+     {128, 0, 128, 255}},
+    {"VertexAlphaHalf",
+     {0, 0, 255, 255},
+     true,
+     {255, 0, 0, 255},
+     {255, 255, 255, 128},
+     BlendMode::Normal,
+     {128, 0, 127, 255}},
+    {"TexelAlphaHalf",
+     {0, 0, 255, 255},
+     true,
+     {255, 0, 0, 128},
+     {255, 255, 255, 255},
+     BlendMode::Normal,
+     {128, 0, 127, 255}},
+    {"AdditiveTexture",
+     {200, 0, 0, 255},
+     true,
+     {0, 255, 0, 255},
+     {255, 255, 255, 255},
+     BlendMode::Additive,
+     {200, 255, 0, 255}},
+    {"AdditiveScaledByAlpha",
+     {0, 0, 100, 255},
+     true,
+     {255, 255, 255, 255},
+     {255, 255, 255, 128},
+     BlendMode::Additive,
+     {128, 128, 228, 255}},
+    {"PlainColour", {255, 0, 0, 255}, false, {}, {0, 0, 255, 255}, BlendMode::Normal, {0, 0, 255, 255}},
+    {"PlainColourTranslucent", {255, 0, 0, 255}, false, {}, {0, 0, 255, 128}, BlendMode::Normal, {127, 0, 128, 255}},
+    {"PlainColourAdditive", {100, 0, 0, 255}, false, {}, {0, 100, 0, 255}, BlendMode::Additive, {100, 100, 0, 255}},
+};
+
+class SdlBlendTest : public SdlGraphicsTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(SdlBlendTest, ColourInsideAndBackgroundOutside) {
+    const BlendCase& c = GetParam();
+    gfx().clear(c.background);
+    eng::TextureHandle texture = 0;
+    if (c.textured) {
+        texture = gfx().createTexture(solidImage(8, 8, c.texel));
+        ASSERT_NE(texture, 0u);
+    }
+    quad(texture, 16, 16, 48, 48, c.vertex, c.blend);
+    const Image shot = gfx().readPixels();
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    EXPECT_TRUE(near(shot.pixel(32, 32), c.expected));
+    EXPECT_TRUE(near(shot.pixel(20, 44), c.expected));
+    EXPECT_TRUE(near(shot.pixel(8, 8), c.background));
+    EXPECT_TRUE(near(shot.pixel(56, 32), c.background));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlBlendTest, ::testing::ValuesIn(kBlendCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SdlGraphicsTest, ReadBackIsInRgbaByteOrderWithRowsFromTheTop) {
+    gfx().clear({10, 20, 30, 255});
+    quad(0, 0, 0, kSize, 8, {200, 100, 50, 255}, BlendMode::Normal); // a band along the top
+    const Image shot = gfx().readPixels();
+    ASSERT_EQ(shot.rgba.size(), std::size_t(kSize * kSize * 4));
+    EXPECT_EQ(shot.pixel(5, 2), (Color4B{200, 100, 50, 255}));
+    EXPECT_EQ(shot.pixel(5, 40), (Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(shot.rgba[0], 200);
+    EXPECT_EQ(shot.rgba[3], 255);
+}
+
+TEST_F(SdlGraphicsTest, RotatedQuadCoversADiamondNotItsBoundingBox) {
+    gfx().clear({0, 0, 0, 255});
+    const Color4B white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {{32, 8, white, 0, 0}, {56, 32, white, 1, 0}, {32, 56, white, 1, 1}, {8, 32, white, 0, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    const eng::TextureHandle texture = gfx().createTexture(solidImage(4, 4, white));
+    gfx().drawGeometry(texture, v, 4, indices, 6, BlendMode::Normal);
+    const Image shot = gfx().readPixels();
+    EXPECT_TRUE(near(shot.pixel(32, 32), white));
+    EXPECT_TRUE(near(shot.pixel(32, 12), white));
+    EXPECT_TRUE(near(shot.pixel(12, 12), {0, 0, 0, 255})); // a corner of the bounding box
+    EXPECT_TRUE(near(shot.pixel(52, 52), {0, 0, 0, 255}));
+}
+
+TEST_F(SdlGraphicsTest, ClipRectangleLimitsDrawingUntilRemoved) {
+    gfx().clear({0, 0, 0, 255});
+    const eng::PixelRect left{0, 0, 32, kSize};
+    gfx().setClip(&left);
+    quad(0, 0, 0, kSize, kSize, {0, 255, 0, 255}, BlendMode::Normal);
+    Image shot = gfx().readPixels();
+    EXPECT_TRUE(near(shot.pixel(10, 32), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(shot.pixel(50, 32), {0, 0, 0, 255}));
+
+    const eng::PixelRect nothing{10, 10, 0, 0};
+    gfx().setClip(&nothing);
+    quad(0, 0, 0, kSize, kSize, {255, 0, 0, 255}, BlendMode::Normal);
+    shot = gfx().readPixels();
+    EXPECT_TRUE(near(shot.pixel(10, 32), {0, 255, 0, 255})) << "an empty clip draws nothing";
+
+    gfx().setClip(nullptr);
+    quad(0, 0, 0, kSize, kSize, {0, 0, 255, 255}, BlendMode::Normal);
+    shot = gfx().readPixels();
+    EXPECT_TRUE(near(shot.pixel(50, 32), {0, 0, 255, 255}));
+}
+
+TEST_F(SdlGraphicsTest, RenderTargetStartsTransparentAndDrawsOntoTheScreen) {
+    const eng::TextureHandle target = gfx().createRenderTarget(16, 16);
+    ASSERT_NE(target, 0u);
+    gfx().setRenderTarget(target);
+    int w = 0, h = 0;
+    gfx().targetSize(w, h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    Image inside = gfx().readPixels();
+    ASSERT_EQ(inside.width, 16);
+    EXPECT_EQ(inside.pixel(8, 8), (Color4B{0, 0, 0, 0}));
+
+    // Left half opaque yellow; the right half stays transparent.
+    quad(0, 0, 0, 8, 16, {255, 255, 0, 255}, BlendMode::Normal);
+    inside = gfx().readPixels();
+    EXPECT_TRUE(near(inside.pixel(4, 8), {255, 255, 0, 255}));
+    EXPECT_EQ(inside.pixel(12, 8).a, 0);
+
+    gfx().setRenderTarget(0);
+    gfx().targetSize(w, h);
+    EXPECT_EQ(w, kSize);
+    gfx().clear({0, 0, 255, 255});
+    quad(target, 0, 0, kSize, kSize, {255, 255, 255, 255}, BlendMode::Normal);
+    const Image screen = gfx().readPixels();
+    EXPECT_TRUE(near(screen.pixel(10, 32), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(screen.pixel(54, 32), {0, 0, 255, 255})) << "transparent texels leave the screen as it was";
+    gfx().destroyTexture(target);
+}
+
+TEST_F(SdlGraphicsTest, UpdatedTextureShowsItsNewPixelsAtItsNewSize) {
+    gfx().clear({0, 0, 0, 255});
+    const eng::TextureHandle texture = gfx().createTexture(solidImage(2, 2, {255, 0, 0, 255}));
+    gfx().updateTexture(texture, solidImage(5, 3, {0, 255, 0, 255}));
+    quad(texture, 0, 0, kSize, kSize, {255, 255, 255, 255}, BlendMode::Normal);
+    EXPECT_TRUE(near(gfx().readPixels().pixel(32, 32), {0, 255, 0, 255}));
+}
+
+TEST_F(SdlGraphicsTest, BadRequestsAreRefusedWithoutHarm) {
+    EXPECT_EQ(gfx().createTexture(Image{}), 0u);
+    EXPECT_EQ(gfx().createRenderTarget(0, 10), 0u);
+    // A size-only image (no pixels) becomes a transparent texture.
+    gfx().clear({0, 0, 255, 255});
+    const eng::TextureHandle sizeOnly = gfx().createTexture(Image{.width = 4, .height = 4, .rgba = {}});
+    ASSERT_NE(sizeOnly, 0u);
+    quad(sizeOnly, 0, 0, kSize, kSize, {255, 255, 255, 255}, BlendMode::Normal);
+    quad(12345, 0, 0, kSize, kSize, {255, 255, 255, 255}, BlendMode::Normal); // unknown handle: nothing drawn
+    gfx().setRenderTarget(sizeOnly);                                          // not a target: stays on the screen
+    int w = 0, h = 0;
+    gfx().targetSize(w, h);
+    EXPECT_EQ(w, kSize);
+    EXPECT_TRUE(near(gfx().readPixels().pixel(32, 32), {0, 0, 255, 255}));
+    gfx().destroyTexture(12345);
+}
+
+} // namespace
