@@ -121,9 +121,11 @@ void SceneSplash::createPictures() {
 }
 
 void SceneSplash::playOpening() {
-    m_logo->runAction(eng::seq(eng::call([this] { playSplashKelvo(); }), eng::wait(kLogoSeconds),
-                               eng::toggleVisibility(), eng::call([this] { playSplashTavit(); }),
-                               eng::wait(kBrandSeconds), eng::call([this] { finish(); })));
+    // The jingle starts with the screen; the logo's chain times everything after it.
+    playSplashKelvo();
+    m_logo->runAction(eng::seq(eng::wait(kLogoSeconds), eng::toggleVisibility(),
+                               eng::call([this] { playSplashTavit(); }), eng::wait(kBrandSeconds),
+                               eng::call([this] { finish(); })));
 }
 
 void SceneSplash::playSplashKelvo() {

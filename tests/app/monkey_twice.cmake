@@ -1,0 +1,20 @@
+# Runs the monkey twice with one seed, each from a fresh data folder, and fails unless both event logs match.
+foreach(run a b)
+    file(REMOVE_RECURSE ${WORK}/${run})
+    file(MAKE_DIRECTORY ${WORK}/${run})
+    execute_process(COMMAND ${PROGRAM} --headless --monkey 3000 --seed 11 --assets ${ASSETS} --data ${WORK}/${run}/data
+                            --events ${WORK}/${run}/events.jsonl
+                    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "monkey run ${run} failed with ${status}")
+    endif()
+endforeach()
+file(SHA256 ${WORK}/a/events.jsonl first)
+file(SHA256 ${WORK}/b/events.jsonl second)
+file(SIZE ${WORK}/a/events.jsonl size)
+if(size LESS 1000)
+    message(FATAL_ERROR "the event log is nearly empty (${size} bytes)")
+endif()
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "two runs with the same seed wrote different event logs")
+endif()

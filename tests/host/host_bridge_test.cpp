@@ -1,0 +1,214 @@
+// Calls into the host and the host's calls back, and the desktop stand-in for the host.
+#include "desktop/desktop_host.hpp"
+#include "host/creative_wrapper_entry.hpp"
+#include "host/jni_descriptor.hpp"
+#include "host/kelvo_analytics.hpp"
+#include "tests/scenes/app_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+using apptest::AppHarness;
+using apptest::LogCapture;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the host bridge was asked, in order: method, descriptor, string arguments.
+struct Call {
+    std::string cls, method, sig;
+    std::vector<std::string> args;
+    bool found = false;
+    bool operator==(const Call&) const = default;
+};
+
+std::vector<Call> hostCalls(AppHarness& app) {
+    std::vector<Call> calls;
+    for (const eng::JsonValue& v : app.h().events("host")) {
+        Call c{
+            v.get("class")->string(), v.get("method")->string(), v.get("sig")->string(), {}, v.get("found")->boolean()};
+        for (const eng::JsonValue& a : *v.get("args")->array()) {
+            c.args.push_back(a.string());
+        }
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+constexpr const char* kCreative = "com/kelvo/wrapper/CreativeWrapper";
+constexpr const char* kFirebase = "com/kelvo/library/FirebaseWrapper";
+constexpr const char* kTwoStrings = "(Ljava/lang/String;Ljava/lang/String;)V";
+
+TEST(HostBridge, DescriptorsAreAssembledFromTheParameterCodes) {
+    EXPECT_EQ(jniDescriptor({}, JniType::Void), "()V");
+    EXPECT_EQ(jniDescriptor({JniType::String}, JniType::Void), "(Ljava/lang/String;)V");
+    EXPECT_EQ(jniDescriptor({JniType::String, JniType::String}, JniType::Void), kTwoStrings);
+    EXPECT_EQ(jniDescriptor({JniType::Int, JniType::Boolean, JniType::String}, JniType::Int),
+              "(IZLjava/lang/String;)I");
+}
+
+TEST(HostBridge, EachShortcutCallsItsHostMethodWithItsArgumentsInOrder) {
+    AppHarness app;
+    LogCapture log;
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowMail();
+    GlobalVar::jniShowMore();
+    GlobalVar::jniCopyScreenshot("Drawing 1.png");
+    KelvoAnalytics::logScreen("SceneMenu");
+    KelvoAnalytics::logAction("Button", "Rate");
+    const std::string writable = eng::engine().files().writablePath();
+    const std::vector<Call> expected = {
+        {kCreative, "showRate", "()V", {}},
+        {kCreative, "showMail", "()V", {}},
+        {kCreative, "showMore", "()V", {}},
+        {kCreative, "copyFileToSD", kTwoStrings, {writable + "Drawing 1.png", "Drawing 1.png"}},
+        {kFirebase, "addParameter", kTwoStrings, {"item_category", "screen"}},
+        {kFirebase, "logEvent", "(Ljava/lang/String;)V", {"SceneMenu"}},
+        {kFirebase, "addParameter", kTwoStrings, {"item_category", "Button"}},
+        {kFirebase, "logEvent", "(Ljava/lang/String;)V", {"Rate"}},
+    };
+    EXPECT_EQ(hostCalls(app), expected);
+    // Nothing is registered here: every call is logged with its class, method and descriptor, and skipped.
+    EXPECT_TRUE(log.contains("com/kelvo/wrapper/CreativeWrapper.copyFileToSD " + std::string(kTwoStrings)));
+}
+
+TEST(HostBridge, ARegisteredMethodGetsTheCallAndTheScreensGoOnWithoutOne) {
+    AppHarness app;
+    std::vector<std::string> got;
+    eng::engine().host().registerStatic(kCreative, "showRate", "()V",
+                                        [&](const std::vector<eng::HostArg>&) { got.push_back("rate"); });
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowMore(); // not registered: logged and skipped
+    EXPECT_EQ(got, std::vector<std::string>{"rate"});
+    GlobalVar::jniShowUrl("https://kelvo.example/");
+    GlobalVar::jniShowFB();
+    GlobalVar::jniShowTwitter();
+    EXPECT_EQ(app.h().events("url").size(), 3u);
+}
+
+TEST(HostBridge, PauseAndResumeEntryPointsStopTheFrameLoopAndTheSound) {
+    for (bool musicPlaying : {true, false}) {
+        AppHarness app;
+        if (musicPlaying) {
+            KelvoAudio::playBackgroundMusic("sfx/theme", true);
+        }
+        app.h().clearEvents();
+        Java_com_kelvo_wrapper_CreativeWrapper_onAppPaused(nullptr, nullptr);
+        EXPECT_FALSE(app.h().director().isAnimating());
+        EXPECT_EQ(app.count("sound", "", "effects-pause-all"), 1);
+        EXPECT_EQ(app.count("sound", "", "music-pause"), musicPlaying ? 1 : 0);
+        Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(nullptr, nullptr);
+        EXPECT_TRUE(app.h().director().isAnimating());
+        EXPECT_EQ(app.count("sound", "", "effects-resume-all"), 1);
+        EXPECT_EQ(app.count("sound", "", "music-resume"), 1);
+    }
+}
+
+TEST(HostBridge, CopyFinishedShowsTheHostTextAsItIsEvenANullOne) {
+    AppHarness app;
+    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, "100% saved %s %n");
+    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, nullptr);
+    const auto boxes = app.h().events("msgbox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].get("title")->string(), "Screenshot Captured");
+    EXPECT_EQ(boxes[0].get("message")->string(), "100% saved %s %n");
+    EXPECT_EQ(boxes[1].get("message")->string(), "");
+}
+
+// ----- the desktop host -----
+
+class DesktopHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerDesktopHost(app.engine(), {});
+        writable = app.engine().files().writablePath();
+    }
+    std::string saveDrawing(const std::string& name, const std::string& content) {
+        std::ofstream(writable + name) << content;
+        return writable + name;
+    }
+    AppHarness app;
+    std::string writable;
+};
+
+TEST_F(DesktopHost, CopiesIntoThePicturesFolderWithoutEverOverwritingAnEarlierCopy) {
+    saveDrawing("drawing.png", "first");
+    GlobalVar::jniCopyScreenshot("drawing.png");
+    saveDrawing("drawing.png", "second");
+    GlobalVar::jniCopyScreenshot("drawing.png");
+
+    const std::string pictures = desktopPicturesDir(app.engine(), {});
+    EXPECT_EQ(pictures.rfind(writable, 0), 0u) << "headless copies stay inside the data folder: " << pictures;
+    std::ifstream first(pictures + "drawing.png"), second(pictures + "drawing-2.png");
+    std::string a, b;
+    first >> a;
+    second >> b;
+    EXPECT_EQ(a, "first");
+    EXPECT_EQ(b, "second");
+    EXPECT_EQ(app.h().events("file").size(), 2u);
+    const auto boxes = app.h().events("msgbox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].get("message")->string().find("drawing-2.png"), std::string::npos);
+}
+
+TEST_F(DesktopHost, BadCopyRequestsAreRefusedAndNeverReportedAsDone) {
+    LogCapture log;
+    saveDrawing("ok.png", "x");
+    const std::string pictures = desktopPicturesDir(app.engine(), {});
+    struct BadCase {
+        std::string fullPath, name;
+    };
+    const BadCase cases[] = {
+        {writable + "missing.png", "missing.png"}, // nothing to copy
+        {"/etc/hostname", "hostname"},             // outside the data folder
+        {writable + "../" + fs::path(writable).parent_path().filename().string() + "/ok.png", ".."}, // no file name
+    };
+    for (const BadCase& c : cases) {
+        eng::engine().host().callStatic(kCreative, "copyFileToSD", kTwoStrings, {c.fullPath, c.name});
+    }
+    EXPECT_TRUE(app.h().events("msgbox").empty());
+    EXPECT_TRUE(app.h().events("file").empty());
+    EXPECT_EQ(log.lines.size(), 3u);
+
+    // A name that points elsewhere keeps only its file name.
+    eng::engine().host().callStatic(kCreative, "copyFileToSD", kTwoStrings, {writable + "ok.png", "../../ok.png"});
+    EXPECT_TRUE(fs::exists(pictures + "ok.png"));
+    EXPECT_EQ(app.h().events("file").size(), 1u);
+}
+
+TEST_F(DesktopHost, StorePagesAndMailGoThroughTheOpenUrlService) {
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowMore();
+    GlobalVar::jniShowMail();
+    const DesktopHostOptions defaults;
+    const auto urls = app.h().events("url");
+    ASSERT_EQ(urls.size(), 3u);
+    EXPECT_EQ(urls[0].get("url")->string(), defaults.storePageUrl);
+    EXPECT_EQ(urls[1].get("url")->string(), defaults.appsPageUrl);
+    EXPECT_EQ(urls[2].get("url")->string(), "mailto:" + defaults.mailAddress);
+    for (const auto& u : urls) {
+        EXPECT_TRUE(u.get("allowed")->boolean());
+    }
+}
+
+TEST_F(DesktopHost, AnalyticsEventsAreAppendedWithTheirPendingParameters) {
+    KelvoAnalytics::logScreen("SceneMenu");
+    KelvoAnalytics::logEvent("Bare");
+    KelvoAnalytics::logAction("Button", "Rate");
+    std::ifstream file(writable + "analytics.jsonl");
+    std::vector<eng::JsonValue> lines;
+    for (std::string line; std::getline(file, line);) {
+        auto parsed = eng::parseJson(line);
+        ASSERT_TRUE(parsed) << line;
+        lines.push_back(*parsed);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].get("event")->string(), "SceneMenu");
+    EXPECT_EQ(lines[0].get("params")->get("item_category")->string(), "screen");
+    EXPECT_EQ(lines[1].get("event")->string(), "Bare");
+    EXPECT_TRUE(lines[1].get("params")->object()->empty()) << "parameters go with one event only";
+    EXPECT_EQ(lines[2].get("params")->get("item_category")->string(), "Button");
+}
+
+} // namespace

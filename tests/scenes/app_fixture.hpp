@@ -1,0 +1,199 @@
+// The app under the headless harness, as the screen tests drive it.
+//
+// The asset root is a small fixture pack made for each test: only the tunes exist (as stand-in files, so the
+// recording backend treats looped music as playing); every picture is the engine's placeholder. Tests read what
+// a child would see and hear: the node tree, the scene changes and the sounds of the event log.
+#pragma once
+
+#include "app/app_init.hpp"
+#include "app/global_var.hpp"
+#include "engine/application.hpp"
+#include "engine/inspect.hpp"
+#include "engine/log.hpp"
+#include "engine/testing/harness.hpp"
+#include "framework/kelvo_audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// One record of the event log, the fields the tests look at.
+struct Event {
+    double t = 0;
+    std::string type, op, name;
+};
+
+// A temporary asset folder holding the named files (empty content).
+class FixturePack {
+public:
+    explicit FixturePack(const std::vector<std::string>& files) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavit-pack-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_dir = pattern + "/";
+        }
+        for (const std::string& f : files) {
+            const std::filesystem::path p = m_dir + f;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p) << "stand-in";
+        }
+    }
+    ~FixturePack() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    FixturePack(const FixturePack&) = delete;
+    FixturePack& operator=(const FixturePack&) = delete;
+    const std::string& dir() const { return m_dir; }
+
+private:
+    std::string m_dir;
+};
+
+inline const std::vector<std::string> kTunes = {"sfx/theme.ogg", "sfx/gameplay.ogg", "sfx/gameplay1.ogg",
+                                                "sfx/gameplay2.ogg", "sfx/gameplay3.ogg"};
+
+// Warnings and errors written while it exists.
+class LogCapture {
+public:
+    LogCapture() {
+        m_previous = eng::setLogSink([this](eng::LogLevel level, std::string_view tag, std::string_view message) {
+            if (level >= eng::LogLevel::Warning) {
+                lines.push_back(std::string(tag) + ": " + std::string(message));
+            }
+        });
+    }
+    ~LogCapture() { eng::setLogSink(m_previous); }
+    bool contains(const std::string& part) const {
+        for (const auto& l : lines) {
+            if (l.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    eng::LogSink m_previous;
+};
+
+class AppHarness {
+public:
+    explicit AppHarness(eng::testing::HarnessOptions options = {}) : m_pack(kTunes), m_harness(withPack(options)) {
+        GlobalVar::resultsStar = 3;
+        GlobalVar::resultsGame = 0;
+        GlobalVar::language = 0;
+        GlobalVar::aktifitas = 1;
+        CustomVar::indeksGambar = -1;
+        KelvoAudio::targetVolume = 1;
+        KelvoAudio::volumeNow = 1;
+        KelvoAudio::difPerUpdate = 0;
+        KelvoAudio::totalUpdate = 0;
+    }
+    ~AppHarness() {
+        // The application shuts the sound down when it goes, which needs this engine.
+        eng::Application::install(nullptr);
+    }
+
+    eng::testing::Harness& h() { return m_harness; }
+    eng::Engine& engine() { return m_harness.engine(); }
+    const std::string& assetDir() const { return m_pack.dir(); }
+
+    // The app's own start: entry hook, then launching.
+    bool launch() {
+        appInitHook();
+        eng::Application* app = eng::Application::instance();
+        return app && app->didFinishLaunching();
+    }
+
+    // Runs a screen made by its factory, swapped in by one frame.
+    template <typename S> S* show() {
+        m_harness.run(S::createScene());
+        m_harness.step();
+        return layer<S>();
+    }
+
+    // The running screen's layer (tag 1), when it is an S.
+    template <typename S> S* layer() {
+        eng::Scene* scene = m_harness.scene();
+        return scene ? dynamic_cast<S*>(scene->childByTag(1)) : nullptr;
+    }
+
+    std::vector<Event> events(const std::string& type = {}) {
+        std::vector<Event> out;
+        for (const eng::JsonValue& v : m_harness.events(type)) {
+            Event e;
+            if (const auto* t = v.get("t")) {
+                e.t = t->number();
+            }
+            if (const auto* ty = v.get("type")) {
+                e.type = ty->string();
+            }
+            if (const auto* op = v.get("op")) {
+                e.op = op->string();
+            }
+            if (const auto* n = v.get("name")) {
+                e.name = n->string();
+            } else if (const auto* m = v.get("method")) {
+                e.name = m->string();
+            }
+            out.push_back(e);
+        }
+        return out;
+    }
+
+    // Names of the effects started, in order.
+    std::vector<std::string> effects() {
+        std::vector<std::string> names;
+        for (const Event& e : events("sound")) {
+            if (e.op == "effect") {
+                names.push_back(e.name);
+            }
+        }
+        return names;
+    }
+
+    // Time of the first record of `type` with `name` (and `op` when given); -1 when there is none.
+    double firstTime(const std::string& type, const std::string& name, const std::string& op = {}) {
+        for (const Event& e : events(type)) {
+            if (e.name == name && (op.empty() || e.op == op)) {
+                return e.t;
+            }
+        }
+        return -1;
+    }
+
+    int count(const std::string& type, const std::string& name, const std::string& op = {}) {
+        int n = 0;
+        for (const Event& e : events(type)) {
+            n += (e.name == name && (op.empty() || e.op == op)) ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Taps a node at the centre of its box as drawn.
+    void tapNode(const eng::Node* node) {
+        const eng::Rect box = node->worldBoundingBox();
+        m_harness.tap({box.midX(), box.midY()});
+    }
+
+private:
+    eng::testing::HarnessOptions withPack(eng::testing::HarnessOptions options) {
+        options.assetRoot = m_pack.dir();
+        return options;
+    }
+
+    FixturePack m_pack;
+    eng::testing::Harness m_harness;
+};
+
+// One frame of slack for times read off the event log.
+inline constexpr double kFrame = 1.0 / 60.0 + 1e-6;
+
+} // namespace apptest

@@ -1,0 +1,200 @@
+// The game chooser, the exit dialog and the results screen.
+#include "scenes/scene_dialog_exit.hpp"
+#include "scenes/scene_dialog_game.hpp"
+#include "scenes/scene_results.hpp"
+#include "tests/scenes/app_fixture.hpp"
+
+using apptest::AppHarness;
+using apptest::kFrame;
+using apptest::LogCapture;
+
+namespace {
+
+eng::Node* image(AppHarness& app, const std::string& name) {
+    return app.h().findByImage("gfx/" + name);
+}
+
+// ----- game chooser -----
+
+TEST(DialogGame, OpensWithItsSpokenTitleAndTheThemeAndPopsItsButtonsIn) {
+    AppHarness app;
+    app.show<SceneDialogGame>();
+    EXPECT_EQ(app.count("sound", "sfx/title_pilih_bermain.ogg", "effect"), 1);
+    EXPECT_EQ(app.count("sound", "sfx/theme.ogg", "music"), 1);
+    eng::Node* middle = image(app, "SceneDialogGame/ButtonGame2A.png");
+    ASSERT_NE(middle, nullptr);
+    app.h().advance(0.6);
+    EXPECT_EQ(middle->scale(), 0.0f) << "the middle column waits 0.64 s";
+    app.h().advance(0.6);
+    EXPECT_FLOAT_EQ(middle->scale(), 1.0f);
+}
+
+TEST(DialogGame, CloseAndBackReturnToTheMenuAndLeaveTheCodeZero) {
+    for (bool useBack : {false, true}) {
+        AppHarness app;
+        app.show<SceneDialogGame>();
+        app.h().advance(1.2);
+        GlobalVar::resultsGame = 9;
+        if (useBack) {
+            app.h().back();
+        } else {
+            app.tapNode(image(app, "ButtonClose1.png"));
+        }
+        app.h().step();
+        EXPECT_EQ(app.h().sceneName(), "SceneMenu") << (useBack ? "Back" : "close");
+        EXPECT_EQ(GlobalVar::resultsGame, 0);
+    }
+}
+
+TEST(DialogGame, ResultsGameHoldsTheChooserCodeAndLaterButtonsDoNothing) {
+    AppHarness app;
+    LogCapture log;
+    auto* chooser = app.show<SceneDialogGame>();
+    app.h().advance(1.2);
+    app.tapNode(image(app, "SceneDialogGame/ButtonGame4A.png"));
+    EXPECT_EQ(GlobalVar::resultsGame, 4);
+    EXPECT_TRUE(chooser->isFrozen());
+    EXPECT_TRUE(log.contains("SceneGameCounting"));
+    // Closing is under way (the counting game is not built yet): another game button changes nothing.
+    app.tapNode(image(app, "SceneDialogGame/ButtonGame6A.png"));
+    EXPECT_EQ(GlobalVar::resultsGame, 4);
+    EXPECT_EQ(chooser->closingTarget(), SceneDialogGame::kCounting);
+    EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
+}
+
+TEST(DialogGame, MemoryButtonClicksBeforeTheClosingStopsTheEffects) {
+    AppHarness app;
+    app.show<SceneDialogGame>();
+    app.h().advance(1.2);
+    app.h().clearEvents();
+    app.tapNode(image(app, "SceneDialogGame/ButtonGame3A.png"));
+    std::vector<std::string> ops;
+    for (const auto& e : app.events("sound")) {
+        ops.push_back(e.op == "effect" ? e.name : e.op);
+    }
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[0], "sfx/touch.ogg");
+    EXPECT_EQ(ops[1], "effects-stop-all");
+    EXPECT_EQ(GlobalVar::resultsGame, 3);
+}
+
+// ----- exit dialog -----
+
+TEST(DialogExit, ReviewOpensTheRatingPageAndTheDialogStaysUsable) {
+    AppHarness app;
+    app.show<SceneDialogExit>();
+    app.h().advance(1.0);
+    eng::Node* review = image(app, "SceneDialogExit/ButtonReview1.png");
+    ASSERT_NE(review, nullptr);
+    app.tapNode(review);
+    app.h().advance(0.5);
+    app.tapNode(review);
+    EXPECT_EQ(app.count("host", "showRate"), 2);
+    EXPECT_EQ(app.h().sceneName(), "SceneDialogExit");
+    EXPECT_FALSE(app.h().director().hasEnded());
+    const auto hosts = app.h().events("host");
+    ASSERT_FALSE(hosts.empty());
+    EXPECT_EQ(hosts.back().get("class")->string(), "com/kelvo/wrapper/CreativeWrapper");
+    EXPECT_EQ(hosts.back().get("sig")->string(), "()V");
+}
+
+TEST(DialogExit, LaterEndsTheAppWhileCloseAndBackGoHome) {
+    {
+        AppHarness app;
+        app.show<SceneDialogExit>();
+        app.h().advance(1.0);
+        app.tapNode(image(app, "SceneDialogExit/ButtonLater1.png"));
+        EXPECT_TRUE(app.h().director().hasEnded());
+        EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
+    }
+    for (bool useBack : {false, true}) {
+        AppHarness app;
+        app.show<SceneDialogExit>();
+        app.h().advance(1.0);
+        if (useBack) {
+            app.h().back();
+        } else {
+            app.tapNode(image(app, "ButtonClose1.png"));
+        }
+        app.h().step();
+        EXPECT_EQ(app.h().sceneName(), "SceneMenu");
+        EXPECT_FALSE(app.h().director().hasEnded());
+    }
+}
+
+// ----- results -----
+
+struct StarCase {
+    int stars;
+    const char* sound;
+};
+
+class ResultsSounds : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(ResultsSounds, StarsChooseApplauseOrTheLosingSoundAndThePraiseMatchesTheExpression) {
+    // Several seeds, so that several expressions come up.
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        AppHarness app({.seed = seed});
+        GlobalVar::resultsStar = GetParam().stars;
+        auto* results = app.show<SceneResults>();
+        ASSERT_NE(results, nullptr);
+        const int k = results->expressionNumber;
+        ASSERT_GE(k, 1);
+        ASSERT_LE(k, 5);
+        EXPECT_NE(image(app, "DialogResults/Expression" + std::to_string(k) + ".png"), nullptr);
+        app.h().advance(0.6);
+        const std::vector<std::string> expected = {"sfx/cringresult.ogg", GetParam().sound,
+                                                   "sfx/result" + std::to_string(k) + ".ogg"};
+        EXPECT_EQ(app.effects(), expected) << "stars " << GetParam().stars << ", seed " << seed;
+        EXPECT_NEAR(app.firstTime("sound", GetParam().sound, "effect"), SceneResults::kPraiseDelay + 1.0 / 60.0,
+                    kFrame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ResultsSounds,
+                         ::testing::Values(StarCase{0, "sfx/lose.ogg"}, StarCase{1, "sfx/applause.ogg"},
+                                           StarCase{3, "sfx/applause.ogg"}, StarCase{5, "sfx/applause.ogg"}));
+
+TEST(Results, PanelAndExpressionDropIntoPlace) {
+    AppHarness app;
+    app.show<SceneResults>();
+    eng::Node* panel = image(app, "DialogResults/PanelBintang.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->position().y, 768) << "starts above the screen";
+    app.h().advance(0.6);
+    EXPECT_NEAR(panel->position().x, 512, 0.01);
+    EXPECT_NEAR(panel->position().y, 432, 0.01);
+}
+
+TEST(Results, HomeFadesToTheMenu) {
+    AppHarness app;
+    app.show<SceneResults>();
+    app.h().advance(1.0); // the buttons have popped in
+    app.tapNode(image(app, "ButtonHome1.png"));
+    app.h().step();
+    EXPECT_TRUE(app.h().director().isInTransition());
+    EXPECT_EQ(app.h().sceneName(), "SceneMenu");
+}
+
+TEST(Results, ReplayAndBackAskForTheGameInResultsGame) {
+    for (bool useBack : {false, true}) {
+        AppHarness app;
+        LogCapture log;
+        GlobalVar::resultsGame = 2;
+        auto* results = app.show<SceneResults>();
+        app.h().advance(1.0);
+        if (useBack) {
+            app.h().back();
+        } else {
+            app.tapNode(image(app, "DialogResults/ButtonReplay1.png"));
+        }
+        EXPECT_EQ(results->closingTarget(), 2);
+        // The counting game is not part of the build yet: the results stay, frozen, and the log says why.
+        EXPECT_TRUE(log.contains("SceneGameCounting"));
+        EXPECT_TRUE(results->isFrozen());
+        app.h().step();
+        EXPECT_EQ(app.h().sceneName(), "SceneResults");
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// The main menu: the title show and its fireworks, the main theme, the music switch, the ways out.
+#include "scenes/scene_menu.hpp"
+#include "tests/scenes/app_fixture.hpp"
+
+using apptest::AppHarness;
+using apptest::kFrame;
+using apptest::LogCapture;
+
+namespace {
+
+std::vector<eng::Node*> fireworks(AppHarness& app) {
+    return eng::findNodes(*app.h().scene(), [](const eng::Node& n) { return std::string(n.kind()) == "Particles"; });
+}
+
+eng::Node* button(AppHarness& app, const std::string& image) {
+    return app.h().findByImage("gfx/" + image);
+}
+
+TEST(Menu, FirstShowSwoopsTheTitleDownAndFiresThreeFireworksAboveIt) {
+    AppHarness app;
+    auto* menu = app.show<SceneMenu>();
+    ASSERT_NE(menu, nullptr);
+    app.h().advance(1.2);
+    EXPECT_TRUE(fireworks(app).empty());
+    app.h().advance(0.15);
+    auto found = fireworks(app);
+    ASSERT_EQ(found.size(), 3u);
+    const eng::Vec2 expected[3] = {{555, 723}, {405, 723}, {705, 723}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(found[i]->position().x, expected[i].x, 0.5) << i;
+        EXPECT_NEAR(found[i]->position().y, expected[i].y, 0.5) << i;
+        EXPECT_FLOAT_EQ(found[i]->scale(), 1.5f);
+    }
+    eng::Node* title = app.h().findByImage("gfx/Title.png");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->localZOrder(), 1) << "the title is drawn above the fireworks";
+    EXPECT_EQ(menu->titleStage, 2);
+    EXPECT_NEAR(app.firstTime("sound", "sfx/title.ogg", "effect"), 0.0, kFrame);
+}
+
+struct ThemeCase {
+    const char* label;
+    bool musicOn;
+    bool gameTunePlaying;
+    int themeStarts; // "sfx/theme" starts expected within the first 3 s
+};
+
+class MenuTheme : public ::testing::TestWithParam<ThemeCase> {};
+
+TEST_P(MenuTheme, MainThemeStartsWithTheSubtitleUnlessMusicIsOffOrAlreadyPlaying) {
+    AppHarness app;
+    KelvoAudio::setMusicEnabled(GetParam().musicOn);
+    if (GetParam().gameTunePlaying) {
+        KelvoAudio::playBackgroundMusic("sfx/gameplay", true);
+    }
+    app.h().clearEvents();
+    app.show<SceneMenu>();
+    const double opened = app.h().time() - 1.0 / 60.0;
+    app.h().advance(3.0);
+    EXPECT_EQ(app.count("sound", "sfx/theme.ogg", "music"), GetParam().themeStarts) << GetParam().label;
+    if (GetParam().themeStarts > 0) {
+        EXPECT_NEAR(app.firstTime("sound", "sfx/theme.ogg", "music") - opened, SceneMenu::kSubtitleDelay, 2 * kFrame);
+    }
+    // The subtitle plays in every case, one of the three.
+    int subtitles = 0;
+    for (const std::string& e : app.effects()) {
+        subtitles += e.rfind("sfx/title_sub", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(subtitles, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuTheme,
+                         ::testing::Values(ThemeCase{"music on, silence", true, false, 1},
+                                           ThemeCase{"music off", false, false, 0},
+                                           ThemeCase{"game tune already playing", true, true, 0}));
+
+TEST(Menu, TitleTouchesWaitForTheSubtitleThenGiveTheShortShow) {
+    AppHarness app;
+    auto* menu = app.show<SceneMenu>();
+    eng::Node* title = app.h().findByImage("gfx/Title.png");
+    ASSERT_NE(title, nullptr);
+    app.h().advance(2.0);
+    app.tapNode(title);
+    EXPECT_EQ(app.count("sound", "sfx/title.ogg", "effect"), 1) << "a touch during the show does nothing";
+
+    // The longest subtitle lasts 3.5 s after 2.7 s.
+    app.h().advance(4.5);
+    EXPECT_TRUE(menu->titleReady);
+    app.h().clearEvents();
+    app.tapNode(title);
+    EXPECT_EQ(app.count("sound", "sfx/title.ogg", "effect"), 1);
+    EXPECT_FALSE(menu->titleReady);
+    app.h().advance(1.05);
+    EXPECT_EQ(fireworks(app).size() >= 3, true) << "the short show has its fireworks after 1 s";
+}
+
+TEST(Menu, MusicSwitchWritesTheSettingAndStartsTheThemeItself) {
+    AppHarness app;
+    app.show<SceneMenu>();
+    app.h().advance(1.0); // the switch has slid in
+    eng::Node* music = button(app, "SceneMenu/ButtonMusic1.png");
+    ASSERT_NE(music, nullptr);
+    app.tapNode(music);
+    EXPECT_FALSE(KelvoAudio::isMusicEnabled());
+    EXPECT_FALSE(KelvoAudio::isBackgroundMusicPlaying());
+
+    app.h().clearEvents();
+    app.tapNode(music);
+    EXPECT_TRUE(KelvoAudio::isMusicEnabled());
+    EXPECT_EQ(app.count("sound", "sfx/theme.ogg", "music"), 1) << "the switch starts the theme, not the menu";
+    EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
+}
+
+TEST(Menu, WhileClosingTheMusicSwitchFlipsItsPictureButNotTheSetting) {
+    AppHarness app;
+    LogCapture log;
+    auto* menu = app.show<SceneMenu>();
+    app.h().advance(1.0);
+    // For parents leads to a screen that is not part of the build: the menu stays, frozen.
+    app.tapNode(button(app, "SceneMenu/ButtonForParents1.png"));
+    ASSERT_TRUE(menu->isFrozen());
+    EXPECT_EQ(app.h().sceneName(), "SceneMenu");
+    EXPECT_TRUE(log.contains("SceneForParents"));
+
+    auto* toggle =
+        static_cast<eng::Toggle*>(app.h().find([](const eng::Node& n) { return std::string(n.kind()) == "Toggle"; }));
+    ASSERT_NE(toggle, nullptr);
+    app.tapNode(toggle);
+    EXPECT_EQ(toggle->selectedIndex(), 1);
+    EXPECT_TRUE(KelvoAudio::isMusicEnabled());
+}
+
+// Where each way out of the menu leads; screens not yet in the build leave the menu frozen in place.
+struct ExitCase {
+    const char* label;
+    const char* buttonImage; // nullptr = the Back key
+    const char* expectedScene;
+};
+
+class MenuExits : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(MenuExits, EachWayOutLeadsToItsScreen) {
+    AppHarness app;
+    app.show<SceneMenu>();
+    app.h().advance(1.0);
+    if (GetParam().buttonImage) {
+        app.tapNode(button(app, GetParam().buttonImage));
+    } else {
+        app.h().back();
+    }
+    app.h().step();
+    EXPECT_EQ(app.h().sceneName(), GetParam().expectedScene) << GetParam().label;
+    EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
+    EXPECT_TRUE(KelvoAudio::isBackgroundMusicPlaying()) << "the theme runs on into the next screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuExits,
+    ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit"},
+                      ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame"},
+                      ExitCase{"song (not built yet)", "SceneMenu/ButtonSong1.png", "SceneMenu"},
+                      ExitCase{"more apps (not built yet)", "SceneMenu/ButtonMoreApps1.png", "SceneMenu"},
+                      ExitCase{"for parents (not built yet)", "SceneMenu/ButtonForParents1.png", "SceneMenu"}));
+
+TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
+    AppHarness app;
+    auto* menu = app.show<SceneMenu>();
+    app.h().advance(1.0);
+    app.tapNode(button(app, "SceneMenu/ButtonMoreApps1.png")); // frozen for good: no catalogue yet
+    ASSERT_TRUE(menu->isFrozen());
+    app.tapNode(button(app, "SceneMenu/ButtonGame1.png"));
+    EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
+    app.tapNode(button(app, "SceneMenu/ButtonSong1.png"));
+    EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong);
+    app.h().back();
+    app.h().step();
+    EXPECT_EQ(app.h().sceneName(), "SceneDialogExit");
+}
+
+} // namespace
