@@ -7,6 +7,7 @@
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
+#include "games/quiz/for_parents/scene_for_parents.hpp"
 #include "scenes/scene_dialog_exit.hpp"
 #include "scenes/scene_dialog_game.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 const ClosingRow kClosing[] = {
     {.target = SceneMenu::kExitDialog, .sceneName = "SceneDialogExit", .factory = &SceneDialogExit::createScene},
     {.target = SceneMenu::kMoreApps, .sceneName = "SceneMore", .factory = nullptr},
-    {.target = SceneMenu::kForParents, .sceneName = "SceneForParents", .factory = nullptr},
+    {.target = SceneMenu::kForParents, .sceneName = "SceneForParents", .factory = &SceneForParents::createScene},
     {.target = SceneMenu::kGameChooser, .sceneName = "SceneDialogGame", .factory = &SceneDialogGame::createScene},
     {.target = SceneMenu::kSong, .sceneName = "Lagu2Velora", .factory = nullptr},
 };

@@ -4,6 +4,10 @@
 #include "engine/actions.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
+#include "games/quiz/count_object/scene_game_count_object.hpp"
+#include "games/quiz/counting/scene_game_counting.hpp"
+#include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
+#include "games/quiz/memory/scene_game_memory.hpp"
 #include "scenes/scene_menu.hpp"
 
 #include <string>
@@ -16,18 +20,21 @@ const ClosingRow kClosing[] = {
      .sceneName = "SceneMenu",
      .factory = &SceneMenu::createScene,
      .change = SceneChange::Fade},
-    {.target = SceneResults::kMemory, .sceneName = "SceneGameMemory", .factory = nullptr, .change = SceneChange::Fade},
+    {.target = SceneResults::kMemory,
+     .sceneName = "SceneGameMemory",
+     .factory = &SceneGameMemory::createScene,
+     .change = SceneChange::Fade},
     {.target = SceneResults::kCounting,
      .sceneName = "SceneGameCounting",
-     .factory = nullptr,
+     .factory = &SceneGameCounting::createScene,
      .change = SceneChange::Fade},
     {.target = SceneResults::kGuessTheNumber,
      .sceneName = "SceneGameGuessTheNumber",
-     .factory = nullptr,
+     .factory = &SceneGameGuessTheNumber::createScene,
      .change = SceneChange::Fade},
     {.target = SceneResults::kCountObject,
      .sceneName = "SceneGameCountObject",
-     .factory = nullptr,
+     .factory = &SceneGameCountObject::createScene,
      .change = SceneChange::Fade},
 };
 
