@@ -14,6 +14,7 @@
 #include "sdl/sdl_platform.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -74,6 +75,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!cl.events.empty()) {
+        // A driver names a fresh folder for its log; make it rather than lose the log.
+        std::error_code ec;
+        const auto folder = std::filesystem::path(cl.events).parent_path();
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, ec);
+        }
+    }
     const std::string defaultAssets = TAVIT_DEFAULT_ASSET_DIR;
     eng::EngineConfig config{
         .assetRoot = !cl.assets.empty()       ? cl.assets

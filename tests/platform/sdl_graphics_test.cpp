@@ -227,6 +227,17 @@ TEST_F(SdlGraphicsTest, UpdatedTextureShowsItsNewPixelsAtItsNewSize) {
     EXPECT_TRUE(near(gfx().readPixels().pixel(32, 32), {0, 255, 0, 255}));
 }
 
+TEST_F(SdlGraphicsTest, TextureCoordinatesPastTheEdgeAreClampedNotRefused) {
+    gfx().clear({0, 0, 0, 255});
+    const eng::TextureHandle texture = gfx().createTexture(solidImage(4, 4, {0, 255, 0, 255}));
+    const Color4B white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {
+        {0, 0, white, 0, 0}, {kSize, 0, white, 2.5f, 0}, {kSize, kSize, white, 2.5f, 1}, {0, kSize, white, 0, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    gfx().drawGeometry(texture, v, 4, indices, 6, BlendMode::Normal);
+    EXPECT_TRUE(near(gfx().readPixels().pixel(60, 32), {0, 255, 0, 255}));
+}
+
 TEST_F(SdlGraphicsTest, BadRequestsAreRefusedWithoutHarm) {
     EXPECT_EQ(gfx().createTexture(Image{}), 0u);
     EXPECT_EQ(gfx().createRenderTarget(0, 10), 0u);

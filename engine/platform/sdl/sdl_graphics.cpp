@@ -5,6 +5,7 @@
 //  [X] Tinted, translucent triangles with SDL_RenderGeometryRaw, reading our vertex array in place (no copy)
 //  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour (drawn
 //      with a white texel)
+//  [X] Texture coordinates outside 0..1 clamped rather than the draw refused
 //  [X] Clip rectangles
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
@@ -16,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
@@ -167,9 +169,18 @@ public:
             SDL_SetTextureBlendMode(texture, mode);
         }
         constexpr int stride = int(sizeof(Vertex));
+        const float* uv = &vertices->u;
+        int uvStride = stride;
+        if (handle == 0) {
+            uv = plainColourCoordinates(vertices, vertexCount);
+            uvStride = int(2 * sizeof(float));
+        } else if (const float* clamped = clampedCoordinates(vertices, vertexCount)) {
+            uv = clamped;
+            uvStride = int(2 * sizeof(float));
+        }
         const int result = SDL_RenderGeometryRaw(m_renderer, texture, &vertices->x, stride,
-                                                 reinterpret_cast<const SDL_Color*>(&vertices->color), stride,
-                                                 &vertices->u, stride, vertexCount, indexCount > 0 ? indices : nullptr,
+                                                 reinterpret_cast<const SDL_Color*>(&vertices->color), stride, uv,
+                                                 uvStride, vertexCount, indexCount > 0 ? indices : nullptr,
                                                  indexCount > 0 ? indexCount : 0, int(sizeof(int)));
         if (result != 0 && !m_geometryErrorLogged) {
             ENG_LOG(Warning, "RENDER", "geometry not drawn: %s", SDL_GetError());
@@ -221,6 +232,49 @@ private:
         return texture;
     }
 
+    // Texture coordinates for plain-colour geometry: the vertices' place in their bounding box. The caller's own
+    // coordinates may be anything, and a quad that maps to less than one texel loses additive blending in the
+    // software renderer's rectangle path; spanning the whole white texel avoids both.
+    const float* plainColourCoordinates(const Vertex* vertices, int count) {
+        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, vertices[i].x);
+            maxX = std::max(maxX, vertices[i].x);
+            minY = std::min(minY, vertices[i].y);
+            maxY = std::max(maxY, vertices[i].y);
+        }
+        const float w = maxX > minX ? maxX - minX : 1.0f, h = maxY > minY ? maxY - minY : 1.0f;
+        m_uvScratch.resize(std::size_t(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            m_uvScratch[std::size_t(i) * 2] = (vertices[i].x - minX) / w;
+            m_uvScratch[std::size_t(i) * 2 + 1] = (vertices[i].y - minY) / h;
+        }
+        return m_uvScratch.data();
+    }
+
+    // SDL refuses a whole draw when one texture coordinate lies outside 0..1 (a texture rectangle larger than a
+    // placeholder picture, say). Clamped, the edge texels stretch instead and the rest of the batch still shows.
+    // Returns nullptr when every coordinate is in range, which is the usual case and costs one pass.
+    const float* clampedCoordinates(const Vertex* vertices, int count) {
+        bool inRange = true;
+        for (int i = 0; i < count && inRange; ++i) {
+            inRange = vertices[i].u >= 0 && vertices[i].u <= 1 && vertices[i].v >= 0 && vertices[i].v <= 1;
+        }
+        if (inRange) {
+            return nullptr;
+        }
+        if (!m_clampLogged) {
+            m_clampLogged = true;
+            ENG_LOG(Debug, "RENDER", "texture coordinates outside 0..1 clamped");
+        }
+        m_uvScratch.resize(std::size_t(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            m_uvScratch[std::size_t(i) * 2] = std::clamp(vertices[i].u, 0.0f, 1.0f);
+            m_uvScratch[std::size_t(i) * 2 + 1] = std::clamp(vertices[i].v, 0.0f, 1.0f);
+        }
+        return m_uvScratch.data();
+    }
+
     SDL_Texture* whiteTexel() {
         if (!m_white) {
             m_white = makeTexture(1, 1, SDL_TEXTUREACCESS_STATIC);
@@ -254,6 +308,8 @@ private:
     TextureHandle m_nextHandle = 1;
     TextureHandle m_target = 0;
     SDL_Texture* m_white = nullptr; // for plain-colour geometry
+    std::vector<float> m_uvScratch;
+    bool m_clampLogged = false;
     bool m_geometryErrorLogged = false;
 };
 

@@ -16,6 +16,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 namespace eng {
 namespace {
 
@@ -194,7 +196,11 @@ bool sdlDisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const bool any = SDL_GetNumVideoDisplays() > 0;
+    // SDL falls back to its offscreen driver when nothing else starts; that is no display for a person to see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                      std::strcmp(driver, "evdev") != 0;
+    const bool any = real && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
 }

@@ -1,0 +1,221 @@
+// The desktop program from the outside: the automation protocol over a pipe, repeatable runs, the built-in tour,
+// the fall-back to headless without a display, and its command line.
+#include "child_process.hpp"
+#include "engine/json.hpp"
+#include "sdl/sdl_platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+eng::JsonValue parsed(const std::string& line) {
+    auto value = eng::parseJson(line);
+    EXPECT_TRUE(value) << "not JSON: " << line;
+    return value.value_or(eng::JsonValue{});
+}
+
+class DesktopProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavit-desktop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // The program's arguments with a private data folder (never the user's own).
+    std::vector<std::string> program(std::vector<std::string> args) const {
+        args.insert(args.begin(), {TAVITVELORA_BIN, "--data", (m_dir / "data").string()});
+        return args;
+    }
+    std::string writeScript(const std::string& name, const std::string& text) const {
+        std::ofstream((m_dir / name).string()) << text;
+        return (m_dir / name).string();
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(DesktopProgramTest, AnswersEachCommandOnALineOfItsOwnAsItArrives) {
+    const std::string events = (m_dir / "events.jsonl").string();
+    const std::string shots = (m_dir / "shots").string();
+    ChildProcess child(program({"--headless", "--script", "-", "--seed", "4", "--events", events, "--shots", shots}));
+    ASSERT_TRUE(child.started());
+    // One command, then its reply, before the next is sent: the driver waits on every answer.
+    auto ask = [&](const std::string& command) {
+        child.write(command + "\n");
+        const auto reply = child.readLine();
+        EXPECT_TRUE(reply) << "no reply to " << command << "; stderr: " << child.errors();
+        return parsed(reply.value_or("{}"));
+    };
+
+    const eng::JsonValue first = ask("state");
+    EXPECT_TRUE(first.get("ok")->boolean());
+    EXPECT_EQ(first.get("t")->number(), 0);
+    const std::string scene = first.get("scene")->string();
+    EXPECT_FALSE(scene.empty());
+
+    EXPECT_TRUE(ask("wait 0.5").get("ok")->boolean());
+    EXPECT_NEAR(ask("state").get("t")->number(), 0.5, 1e-6);
+
+    // Malformed commands are refused and change nothing.
+    for (const char* bad : {"wait", "wait -1", "tap 10", "frames x", "key front", "shot", "jump 3"}) {
+        const eng::JsonValue reply = ask(bad);
+        EXPECT_FALSE(reply.get("ok")->boolean()) << bad;
+        EXPECT_FALSE(reply.get("error")->string().empty()) << bad;
+    }
+    EXPECT_NEAR(ask("state").get("t")->number(), 0.5, 1e-6);
+
+    const eng::JsonValue dump = ask("dump");
+    ASSERT_TRUE(dump.get("tree"));
+    EXPECT_EQ(dump.get("tree")->get("kind")->string(), "Scene");
+    EXPECT_EQ(dump.get("tree")->get("name")->string(), scene);
+
+    EXPECT_TRUE(ask("frames 3").get("ok")->boolean());
+    EXPECT_TRUE(ask("tap 512 384").get("ok")->boolean());
+    EXPECT_TRUE(ask("pause").get("ok")->boolean());
+    EXPECT_TRUE(ask("resume").get("ok")->boolean());
+    EXPECT_TRUE(ask("shot first").get("ok")->boolean());
+    EXPECT_TRUE(ask("quit").get("ok")->boolean());
+    EXPECT_EQ(child.finish(), 0) << child.errors();
+
+    // The picture is the whole window, and shows something.
+    auto sdl = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
+    const auto picture = sdl->images().decodeFile(shots + "/first.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 1024);
+    EXPECT_EQ(picture->height, 768);
+    bool varied = false;
+    for (int y = 0; y < 768 && !varied; y += 16) {
+        for (int x = 0; x < 1024 && !varied; x += 16) {
+            varied = !(picture->pixel(x, y) == picture->pixel(0, 0));
+        }
+    }
+    EXPECT_TRUE(varied) << "the first screen should not be a single colour";
+
+    // The event log: every line a record with a time and a type, the first scene named, and the end marked.
+    const auto records = lines(readAll(events));
+    ASSERT_GE(records.size(), 2u);
+    bool sawScene = false;
+    for (const std::string& line : records) {
+        const eng::JsonValue record = parsed(line);
+        ASSERT_TRUE(record.get("t") && record.get("type")) << line;
+        sawScene = sawScene || (record.get("type")->string() == "scene" && record.get("name")->string() == scene);
+    }
+    EXPECT_TRUE(sawScene);
+    EXPECT_EQ(parsed(records.back()).get("type")->string(), "exit");
+}
+
+TEST_F(DesktopProgramTest, SameSeedAndScriptGiveTheSameEventLogAndPictures) {
+    const std::string script = writeScript("script.txt", "wait 1.5\n"
+                                                         "tap 512 384\n"
+                                                         "wait 2\n"
+                                                         "tap 200 600\n"
+                                                         "key back\n"
+                                                         "wait 1\n"
+                                                         "shot end\n");
+    std::string logs[2], pictures[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = m_dir / ("run" + std::to_string(run));
+        const ChildResult result =
+            runChild(program({"--headless", "--seed", "11", "--script", script, "--events",
+                              (out / "events.jsonl").string(), "--shots", (out / "shots").string()}));
+        fs::create_directories(out); // in case the program failed before making it
+        ASSERT_EQ(result.status, 0) << result.err;
+        logs[run] = readAll(out / "events.jsonl");
+        pictures[run] = readAll(out / "shots" / "end.png");
+    }
+    EXPECT_GT(lines(logs[0]).size(), 2u);
+    EXPECT_EQ(logs[0], logs[1]);
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
+    const fs::path shots = m_dir / "tour";
+    const ChildResult result = runChild(program({"--headless", "--seed", "1", "--shots", shots.string()}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;
+
+    const std::regex shot(R"(^\s*shot\s+(\S+)\s*$)");
+    int named = 0;
+    for (const std::string& line : lines(readAll(TAVIT_TOUR_FILE))) {
+        std::smatch m;
+        if (std::regex_match(line, m, shot)) {
+            ++named;
+            EXPECT_TRUE(fs::is_regular_file(shots / (m[1].str() + ".png"))) << m[1];
+        }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_NE(result.out.find(std::to_string(named) + " picture"), std::string::npos) << result.out;
+}
+
+TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
+    const std::string script = writeScript("quit.txt", "state\nquit\n");
+    const ChildResult result =
+        runChild(program({"--script", script, "--shots", (m_dir / "shots").string()}), {},
+                 {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto out = lines(result.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(out[0].find("no display"), std::string::npos) << out[0];
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](const std::string& l) { return l.find("display") != std::string::npos; }),
+              1);
+    EXPECT_NE(result.out.find("\"scene\""), std::string::npos) << "the script ran";
+}
+
+TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage"},
+        {{"--size", "1024"}, 2, "--size"},
+        {{"--size", "0x768"}, 2, "--size"},
+        {{"--seed", "-3"}, 2, "--seed"},
+        {{"--seed"}, 2, "needs a value"},
+        {{"--monkey", "many"}, 2, "--monkey"},
+        {{"--frobnicate"}, 2, "unknown option"},
+        {{"--headless", "--script", "/no/such/script.txt"}, 1, "/no/such/script.txt"},
+    };
+    for (const Case& c : cases) {
+        const ChildResult result = runChild(program(c.args));
+        EXPECT_EQ(result.status, c.status) << c.args[0];
+        EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << c.args[0] << ": " << result.err;
+    }
+}
+
+TEST_F(DesktopProgramTest, AFailingCommandInAScriptFileFailsTheRun) {
+    const std::string script = writeScript("bad.txt", "wait 0.1\nfly away\nstate\n");
+    const ChildResult result = runChild(program({"--headless", "--script", script}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("bad.txt:2"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("\"scene\""), std::string::npos) << "the rest of the script still runs";
+}
+
+} // namespace
