@@ -1,0 +1,24 @@
+// Holds an asset folder against the manifest: every listed file must exist, decode, have the
+// right pixel format (region pictures 8-bit RGBA whose transparent pixels are all-zero) and a
+// size or length close to what the layout and the timing need.
+#pragma once
+
+#include "manifest.hpp"
+
+#include <string>
+#include <vector>
+
+namespace assets {
+
+struct PackProblem {
+    std::string path; // as listed in the manifest
+    std::string what; // one line, starting with the kind of problem: "missing", "undecodable", ...
+};
+
+// Checks every manifest row against `root`; an empty result means the pack is complete.
+[[nodiscard]] std::vector<PackProblem> checkPack(const Manifest& manifest, const std::string& root);
+
+// Checks one row (used by checkPack and by the generator on what it has just written).
+[[nodiscard]] std::vector<PackProblem> checkFile(const ManifestRow& row, const std::string& file);
+
+} // namespace assets

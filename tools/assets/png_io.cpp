@@ -1,0 +1,172 @@
+#include "png_io.hpp"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <png.h>
+
+namespace assets {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f)
+            std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void setError(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+}
+
+// libpng reports errors through this callback; we keep the message and unwind with longjmp.
+void onPngError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text)
+        *text = message;
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+bool writeRows(const std::string& file, int width, int height, int colorType, const std::vector<png_byte>& data,
+               std::string* error) {
+    FilePtr out(std::fopen(file.c_str(), "wb"));
+    if (!out) {
+        setError(error, "cannot open for writing");
+        return false;
+    }
+    std::string message;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        setError(error, "out of memory");
+        return false;
+    }
+    const int channels = colorType == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(&data[static_cast<size_t>(y) * width * channels]);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        setError(error, message);
+        return false;
+    }
+    png_init_io(png, out.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::optional<PngHeader> readPngHeader(const std::string& file, std::string* error) {
+    FilePtr in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        setError(error, "cannot open");
+        return std::nullopt;
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, 8, in.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        setError(error, "not a PNG file");
+        return std::nullopt;
+    }
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        setError(error, "out of memory");
+        return std::nullopt;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        setError(error, "broken PNG header: " + message);
+        return std::nullopt;
+    }
+    png_init_io(png, in.get());
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    PngHeader header;
+    header.width = static_cast<int>(png_get_image_width(png, info));
+    header.height = static_cast<int>(png_get_image_height(png, info));
+    header.bitDepth = png_get_bit_depth(png, info);
+    header.colorType = png_get_color_type(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return header;
+}
+
+std::optional<RgbaImage> decodePng(const std::string& file, std::string* error) {
+    FilePtr in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        setError(error, "cannot open");
+        return std::nullopt;
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, 8, in.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        setError(error, "not a PNG file");
+        return std::nullopt;
+    }
+    std::string message;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        setError(error, "out of memory");
+        return std::nullopt;
+    }
+    RgbaImage image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        setError(error, "cannot decode: " + message);
+        return std::nullopt;
+    }
+    png_init_io(png, in.get());
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(image.width) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        setError(error, "unexpected row layout");
+        return std::nullopt;
+    }
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    rows.resize(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[y] = &image.pixels[static_cast<size_t>(y) * image.width * 4];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return image;
+}
+
+bool writePng(const std::string& file, const RgbaImage& image, std::string* error) {
+    return writeRows(file, image.width, image.height, PNG_COLOR_TYPE_RGBA, image.pixels, error);
+}
+
+bool writePngRgb(const std::string& file, const RgbaImage& image, std::string* error) {
+    std::vector<png_byte> rgb(static_cast<size_t>(image.width) * image.height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = image.pixels[i * 4 + c];
+    return writeRows(file, image.width, image.height, PNG_COLOR_TYPE_RGB, rgb, error);
+}
+
+} // namespace assets
