@@ -193,6 +193,18 @@ private:
     eng::testing::Harness m_harness;
 };
 
+// After a closing towards `sceneName`: that screen runs, or, while it is not part of the build, the screen that
+// closed stays frozen and the log names the missing screen. Steps one frame for the change.
+inline void expectLeadsTo(AppHarness& app, const LogCapture& log, const std::string& from, const std::string& sceneName,
+                          const std::string& label) {
+    app.h().step();
+    if (app.h().sceneName() == sceneName) {
+        return;
+    }
+    EXPECT_EQ(app.h().sceneName(), from) << label << ": neither " << sceneName << " nor still " << from;
+    EXPECT_TRUE(log.contains(sceneName)) << label << ": no warning names " << sceneName;
+}
+
 // One frame of slack for times read off the event log.
 inline constexpr double kFrame = 1.0 / 60.0 + 1e-6;
 

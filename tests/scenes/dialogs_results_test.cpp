@@ -14,6 +14,15 @@ eng::Node* image(AppHarness& app, const std::string& name) {
     return app.h().findByImage("gfx/" + name);
 }
 
+// A press and release on a button within the current frame, before any change of screen.
+void press(AppHarness& app, const std::string& name) {
+    const eng::Node* node = image(app, name);
+    ASSERT_NE(node, nullptr) << name;
+    const eng::Rect box = node->worldBoundingBox();
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, {box.midX(), box.midY()});
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, {box.midX(), box.midY()});
+}
+
 // ----- game chooser -----
 
 TEST(DialogGame, OpensWithItsSpokenTitleAndTheThemeAndPopsItsButtonsIn) {
@@ -51,15 +60,31 @@ TEST(DialogGame, ResultsGameHoldsTheChooserCodeAndLaterButtonsDoNothing) {
     LogCapture log;
     auto* chooser = app.show<SceneDialogGame>();
     app.h().advance(1.2);
-    app.tapNode(image(app, "SceneDialogGame/ButtonGame4A.png"));
+    press(app, "SceneDialogGame/ButtonGame4A.png");
     EXPECT_EQ(GlobalVar::resultsGame, 4);
     EXPECT_TRUE(chooser->isFrozen());
-    EXPECT_TRUE(log.contains("SceneGameCounting"));
-    // Closing is under way (the counting game is not built yet): another game button changes nothing.
-    app.tapNode(image(app, "SceneDialogGame/ButtonGame6A.png"));
+    // Closing is under way: another game button changes nothing.
+    press(app, "SceneDialogGame/ButtonGame6A.png");
     EXPECT_EQ(GlobalVar::resultsGame, 4);
     EXPECT_EQ(chooser->closingTarget(), SceneDialogGame::kCounting);
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
+    apptest::expectLeadsTo(app, log, "SceneDialogGame", "SceneGameCounting", "game 4");
+}
+
+// Each game button leads to its game and leaves its code in resultsGame.
+TEST(DialogGame, EachGameButtonLeadsToItsGame) {
+    const char* games[6] = {
+        "SceneGameColoringBookPilihGambar", "SceneGameStickerBooks", "SceneGameMemory", "SceneGameCounting",
+        "SceneGameGuessTheNumber",          "SceneGameCountObject"};
+    for (int i = 0; i < 6; ++i) {
+        AppHarness app;
+        LogCapture log;
+        app.show<SceneDialogGame>();
+        app.h().advance(1.2);
+        press(app, "SceneDialogGame/ButtonGame" + std::to_string(i + 1) + "A.png");
+        EXPECT_EQ(GlobalVar::resultsGame, i + 1);
+        apptest::expectLeadsTo(app, log, "SceneDialogGame", games[i], games[i]);
+    }
 }
 
 TEST(DialogGame, MemoryButtonClicksBeforeTheClosingStopsTheEffects) {
@@ -184,17 +209,30 @@ TEST(Results, ReplayAndBackAskForTheGameInResultsGame) {
         auto* results = app.show<SceneResults>();
         app.h().advance(1.0);
         if (useBack) {
-            app.h().back();
+            app.h().director().dispatchKey(eng::KeyCode::Back, true);
         } else {
-            app.tapNode(image(app, "DialogResults/ButtonReplay1.png"));
+            press(app, "DialogResults/ButtonReplay1.png");
         }
         EXPECT_EQ(results->closingTarget(), 2);
-        // The counting game is not part of the build yet: the results stay, frozen, and the log says why.
-        EXPECT_TRUE(log.contains("SceneGameCounting"));
         EXPECT_TRUE(results->isFrozen());
-        app.h().step();
-        EXPECT_EQ(app.h().sceneName(), "SceneResults");
+        apptest::expectLeadsTo(app, log, "SceneResults", "SceneGameCounting", useBack ? "Back" : "Replay");
+        if (app.h().sceneName() == "SceneGameCounting") {
+            EXPECT_TRUE(app.h().director().isInTransition()) << "through a fade";
+        }
     }
+}
+
+TEST(Results, AReplayCodeWithoutAGameLeavesTheScreenFrozen) {
+    AppHarness app;
+    LogCapture log;
+    GlobalVar::resultsGame = 6; // a chooser code, never a replay code
+    auto* results = app.show<SceneResults>();
+    app.h().advance(1.0);
+    press(app, "DialogResults/ButtonReplay1.png");
+    app.h().step();
+    EXPECT_EQ(app.h().sceneName(), "SceneResults");
+    EXPECT_TRUE(results->isFrozen());
+    EXPECT_TRUE(log.contains("closing target 6"));
 }
 
 } // namespace

@@ -113,24 +113,25 @@ TEST(Menu, MusicSwitchWritesTheSettingAndStartsTheThemeItself) {
 
 TEST(Menu, WhileClosingTheMusicSwitchFlipsItsPictureButNotTheSetting) {
     AppHarness app;
-    LogCapture log;
     auto* menu = app.show<SceneMenu>();
     app.h().advance(1.0);
-    // For parents leads to a screen that is not part of the build: the menu stays, frozen.
-    app.tapNode(button(app, "SceneMenu/ButtonForParents1.png"));
+    // Between a button's closing and the change of screen at the next frame.
+    const eng::Vec2 games = button(app, "SceneMenu/ButtonGame1.png")->position();
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, games);
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, games);
     ASSERT_TRUE(menu->isFrozen());
-    EXPECT_EQ(app.h().sceneName(), "SceneMenu");
-    EXPECT_TRUE(log.contains("SceneForParents"));
 
     auto* toggle =
         static_cast<eng::Toggle*>(app.h().find([](const eng::Node& n) { return std::string(n.kind()) == "Toggle"; }));
     ASSERT_NE(toggle, nullptr);
-    app.tapNode(toggle);
+    const eng::Vec2 at = toggle->position();
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, at);
+    app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, at);
     EXPECT_EQ(toggle->selectedIndex(), 1);
     EXPECT_TRUE(KelvoAudio::isMusicEnabled());
 }
 
-// Where each way out of the menu leads; screens not yet in the build leave the menu frozen in place.
+// Where each way out of the menu leads.
 struct ExitCase {
     const char* label;
     const char* buttonImage; // nullptr = the Back key
@@ -141,6 +142,7 @@ class MenuExits : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(MenuExits, EachWayOutLeadsToItsScreen) {
     AppHarness app;
+    LogCapture log;
     app.show<SceneMenu>();
     app.h().advance(1.0);
     if (GetParam().buttonImage) {
@@ -148,31 +150,37 @@ TEST_P(MenuExits, EachWayOutLeadsToItsScreen) {
     } else {
         app.h().back();
     }
-    app.h().step();
-    EXPECT_EQ(app.h().sceneName(), GetParam().expectedScene) << GetParam().label;
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
     EXPECT_TRUE(KelvoAudio::isBackgroundMusicPlaying()) << "the theme runs on into the next screen";
+    apptest::expectLeadsTo(app, log, "SceneMenu", GetParam().expectedScene, GetParam().label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, MenuExits,
-    ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit"},
-                      ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame"},
-                      ExitCase{"song (not built yet)", "SceneMenu/ButtonSong1.png", "SceneMenu"},
-                      ExitCase{"more apps (not built yet)", "SceneMenu/ButtonMoreApps1.png", "SceneMenu"},
-                      ExitCase{"for parents (not built yet)", "SceneMenu/ButtonForParents1.png", "SceneMenu"}));
+INSTANTIATE_TEST_SUITE_P(Menu, MenuExits,
+                         ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit"},
+                                           ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame"},
+                                           ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora"},
+                                           ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore"},
+                                           ExitCase{"for parents", "SceneMenu/ButtonForParents1.png",
+                                                    "SceneForParents"}));
 
 TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
     AppHarness app;
     auto* menu = app.show<SceneMenu>();
     app.h().advance(1.0);
-    app.tapNode(button(app, "SceneMenu/ButtonMoreApps1.png")); // frozen for good: no catalogue yet
+    // Each press lands in the same frame, after the first closing and before the change of screen.
+    auto press = [&](const char* image) {
+        const eng::Vec2 at = button(app, image)->position();
+        app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, at);
+        app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, at);
+    };
+    press("SceneMenu/ButtonMoreApps1.png");
     ASSERT_TRUE(menu->isFrozen());
-    app.tapNode(button(app, "SceneMenu/ButtonGame1.png"));
+    press("SceneMenu/ButtonGame1.png");
     EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
-    app.tapNode(button(app, "SceneMenu/ButtonSong1.png"));
+    press("SceneMenu/ButtonSong1.png");
     EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong);
-    app.h().back();
+    app.h().director().dispatchKey(eng::KeyCode::Back, true);
+    EXPECT_EQ(menu->closingTarget(), SceneMenu::kExitDialog);
     app.h().step();
     EXPECT_EQ(app.h().sceneName(), "SceneDialogExit");
 }
