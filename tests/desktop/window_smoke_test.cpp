@@ -1,0 +1,233 @@
+// The real window path under a private Xvfb server: the SDL window backend draws what it is given, and the
+// desktop program in a window shows the same picture as its headless run. Pictures are taken both through the
+// renderer's read-back and with X's own xwd, which sees what the X server really shows.
+#include "child_process.hpp"
+#include "sdl/sdl_platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Color4B;
+using eng::Image;
+
+constexpr const char* kTitle = "Tavit Velora";
+
+// An X server of its own on a free display number, for the whole suite.
+class Xvfb : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (int n = 73; n < 200; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                continue;
+            }
+            display = ":" + std::to_string(n);
+            server = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    setenv("DISPLAY", display.c_str(), 1);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            server.reset();
+        }
+        display.clear();
+    }
+    void TearDown() override { server.reset(); }
+
+    static inline std::string display;
+    static inline std::unique_ptr<ChildProcess> server;
+};
+
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+// Reads an X window dump (xwd's own format): a big-endian header, the colour map, then ZPixmap rows of 32-bit
+// true-colour pixels, which is what a 24-bit Xvfb screen gives.
+std::optional<Image> readXwd(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto field = [&](int index) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    };
+    if (data.size() < 100) {
+        return std::nullopt;
+    }
+    const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
+                        byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(14),
+                        greenMask = field(15), blueMask = field(16), colours = field(19);
+    const std::size_t start = headerSize + std::size_t(colours) * 12;
+    if (format != 2 || bitsPerPixel != 32 || data.size() < start + std::size_t(bytesPerLine) * height) {
+        return std::nullopt;
+    }
+    auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+        int shift = 0;
+        while (mask && !(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return std::uint8_t((pixel >> shift) & mask);
+    };
+    Image image{.width = int(width), .height = int(height), .rgba = {}};
+    image.rgba.reserve(std::size_t(width) * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start + y * bytesPerLine + x * 4;
+            const std::uint32_t pixel =
+                byteOrder == 0
+                    ? (std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0])
+                    : (std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+            image.rgba.insert(image.rgba.end(),
+                              {channel(pixel, redMask), channel(pixel, greenMask), channel(pixel, blueMask), 255});
+        }
+    }
+    return image;
+}
+
+// Dumps the window with the program's title, as the X server shows it.
+std::optional<Image> xwdWindow(const fs::path& out) {
+    const ChildResult r =
+        runChild({"/usr/bin/xwd", "-display", Xvfb::display, "-name", kTitle, "-silent", "-out", out.string()});
+    if (r.status != 0) {
+        ADD_FAILURE() << "xwd failed: " << r.err;
+        return std::nullopt;
+    }
+    return readXwd(out.string());
+}
+
+// Mean colour difference over a grid of blocks: the renderers sample and round differently, and a window that
+// runs by the wall clock is a frame or two off its headless twin, but the same screen agrees block by block.
+double blockDifference(const Image& a, const Image& b, int blocks = 8) {
+    double worst = 0;
+    for (int by = 0; by < blocks; ++by) {
+        for (int bx = 0; bx < blocks; ++bx) {
+            double sum[2][3] = {};
+            int n = 0;
+            for (int y = by * a.height / blocks; y < (by + 1) * a.height / blocks; y += 2) {
+                for (int x = bx * a.width / blocks; x < (bx + 1) * a.width / blocks; x += 2) {
+                    const Color4B pa = a.pixel(x, y), pb = b.pixel(x, y);
+                    sum[0][0] += pa.r, sum[0][1] += pa.g, sum[0][2] += pa.b;
+                    sum[1][0] += pb.r, sum[1][1] += pb.g, sum[1][2] += pb.b;
+                    ++n;
+                }
+            }
+            for (int c = 0; c < 3 && n > 0; ++c) {
+                worst = std::max(worst, std::abs(sum[0][c] - sum[1][c]) / n);
+            }
+        }
+    }
+    return worst;
+}
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Xvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
+        char pattern[] = "/tmp/tavit-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(WindowSmokeTest, WindowBackendDrawsPresentsAndReadsBack) {
+    ASSERT_TRUE(eng::sdlDisplayAvailable());
+    auto platform = eng::createSdlPlatform({.window = true, .width = 160, .height = 120, .title = kTitle});
+    ASSERT_TRUE(platform);
+    EXPECT_EQ(platform->graphics(), nullptr) << "no surface before the application names it";
+    ASSERT_TRUE(eng::openSdlWindow(*platform, {}));
+    eng::GraphicsDevice* gfx = platform->graphics();
+    ASSERT_NE(gfx, nullptr);
+    ASSERT_NE(platform->window(), nullptr);
+    int w = 0, h = 0;
+    platform->window()->sizeInPixels(w, h);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+
+    Image red{.width = 2, .height = 2, .rgba = {}};
+    for (int i = 0; i < 4; ++i) {
+        red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+    }
+    const eng::TextureHandle texture = gfx->createTexture(red);
+    const Color4B white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {
+        {40, 30, white, 0, 0}, {120, 30, white, 1, 0}, {120, 90, white, 1, 1}, {40, 90, white, 0, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    Image readBack;
+    for (int frame = 0; frame < 10; ++frame) {
+        eng::PlatformEvent event;
+        while (platform->window()->pollEvent(event)) {
+        }
+        gfx->clear({0, 0, 255, 255});
+        gfx->drawGeometry(texture, v, 4, indices, 6, eng::BlendMode::Normal);
+        readBack = gfx->readPixels();
+        gfx->present();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(readBack.width, 160);
+    EXPECT_EQ(readBack.pixel(80, 60), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(readBack.pixel(10, 10), (Color4B{0, 0, 255, 255}));
+
+    const auto screen = xwdWindow(m_dir / "window.xwd");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->width, 160);
+    EXPECT_EQ(screen->pixel(80, 60), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(screen->pixel(10, 10), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
+    std::ofstream(m_dir / "window.txt") << "wait 2\nshot window\nwait 1.5\nquit\n";
+    std::ofstream(m_dir / "headless.txt") << "wait 2\nshot headless\nquit\n";
+    const std::string shots = (m_dir / "shots").string();
+    const std::vector<std::string> common = {TAVITVELORA_BIN,           "--size",  "320x240", "--seed", "2", "--data",
+                                             (m_dir / "data").string(), "--shots", shots};
+
+    auto windowArgs = common;
+    windowArgs.insert(windowArgs.end(), {"--script", (m_dir / "window.txt").string()});
+    ChildProcess window(windowArgs, {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(window.started());
+    // Once the program has taken its own picture, the window is up and drawn: dump it as X shows it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(shots + "/window.png") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto screen = xwdWindow(m_dir / "program.xwd");
+    EXPECT_EQ(window.finish(), 0) << window.errors();
+    EXPECT_EQ((window.output() + window.errors()).find("running headless"), std::string::npos)
+        << "it must really have used the window";
+
+    auto headlessArgs = common;
+    headlessArgs.insert(headlessArgs.end(), {"--headless", "--script", (m_dir / "headless.txt").string()});
+    const ChildResult headless = runChild(headlessArgs);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    auto codec = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
+    const auto windowShot = codec->images().decodeFile(shots + "/window.png");
+    const auto headlessShot = codec->images().decodeFile(shots + "/headless.png");
+    ASSERT_TRUE(windowShot && headlessShot && screen);
+    ASSERT_EQ(windowShot->width, 320);
+    ASSERT_EQ(screen->width, 320);
+    ASSERT_EQ(screen->height, 240);
+    // The comparison means something only if the screen is not one flat colour.
+    EXPECT_GT(blockDifference(*headlessShot,
+                              Image{.width = 320, .height = 240, .rgba = std::vector<std::uint8_t>(320 * 240 * 4, 0)}),
+              10.0);
+    EXPECT_LT(blockDifference(*windowShot, *headlessShot), 24.0);
+    EXPECT_LT(blockDifference(*screen, *headlessShot), 24.0);
+}
+
+} // namespace
