@@ -1,0 +1,173 @@
+// Count the objects as a child meets it: what each question offers and shows, the spoken question's timing,
+// and wrong answers that never move on.
+#include "games/quiz/count_object/scene_game_count_object.hpp"
+#include "tests/games/quiz/quiz_players.hpp"
+
+#include <set>
+
+using quiztest::QuizHarness;
+using namespace quiz::countobject;
+
+namespace {
+
+std::string captionOf(QuizHarness& q) {
+    auto labels = eng::findNodes(*q.h().scene(), [](const eng::Node& n) { return n.kind() == std::string("Label"); });
+    return labels.empty() ? "" : static_cast<eng::Label*>(labels[0])->string();
+}
+
+// The numbers on the three answer panels, from the top.
+std::vector<int> offered(QuizHarness& q) {
+    std::vector<std::pair<float, int>> seen;
+    for (int n = 1; n <= kMaxAnswer; ++n) {
+        for (eng::Sprite* s : q.shown("gfx/SceneGameCountObject/" + std::to_string(n) + ".png")) {
+            seen.emplace_back(-QuizHarness::centre(s).y, n);
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<int> out;
+    for (const auto& [y, n] : seen) {
+        out.push_back(n);
+    }
+    return out;
+}
+
+// The kinds shown in the grid, frame by frame.
+std::vector<int> grid(QuizHarness& q) {
+    std::vector<int> kinds;
+    for (eng::Vec2 frame : kFrames) {
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            for (eng::Sprite* s : q.shown(kKinds[k].picture)) {
+                if (QuizHarness::centre(s) == frame) {
+                    kinds.push_back(int(k));
+                }
+            }
+        }
+    }
+    return kinds;
+}
+
+// How many pictures of the kind the caption names the grid shows; -1 when the caption names no kind.
+int askedCount(QuizHarness& q) {
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
+            const std::vector<int> kinds = grid(q);
+            return int(std::count(kinds.begin(), kinds.end(), int(k)));
+        }
+    }
+    return -1;
+}
+
+class CountObjectSeeds : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(CountObjectSeeds, EachQuestionOffersThreeNumbersOneRightAndAGridOfTwoKindsAtMost) {
+    QuizHarness q(GetParam());
+    q.show<SceneGameCountObject>();
+    for (int question = 1; question <= kQuestionCount; ++question) {
+        ASSERT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/are_there.ogg") == question; }, 6));
+        const std::vector<int> numbers = offered(q);
+        ASSERT_EQ(numbers.size(), 3u);
+        EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 3u) << "question " << question;
+
+        const std::vector<int> kinds = grid(q);
+        ASSERT_EQ(kinds.size(), 9u) << "every frame shows one object";
+        const std::set<int> distinct(kinds.begin(), kinds.end());
+        EXPECT_LE(distinct.size(), 2u);
+        int asked = -1;
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
+                asked = int(k);
+            }
+        }
+        ASSERT_GE(asked, 0) << captionOf(q);
+        const int count = int(std::count(kinds.begin(), kinds.end(), asked));
+        EXPECT_GE(count, 1);
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), count), 1) << "question " << question;
+        if (count < 9) {
+            EXPECT_EQ(distinct.size(), 2u) << "one other kind fills the rest";
+        }
+
+        q.tapNode(q.shown("gfx/SceneGameCountObject/" + std::to_string(count) + ".png")[0]);
+    }
+    ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(CountObject, CountObjectSeeds, ::testing::Values(1u, 2u, 3u));
+
+TEST(CountObject, TheQuestionIsSpokenAsHowManyThenTheNameThenAreThereAfterTheNamesLength) {
+    QuizHarness q;
+    q.show<SceneGameCountObject>();
+    quiztest::playCountObject(q);
+    double howMany = -1, name = -1;
+    int checked = 0;
+    for (const eng::JsonValue& v : q.h().events("sound")) {
+        if (v.get("op")->string() != "effect") {
+            continue;
+        }
+        const std::string e = v.get("name")->string();
+        const double t = v.get("t")->number();
+        if (e == "sfx/how_many.ogg") {
+            howMany = t;
+        }
+        for (const Kind& kind : kKinds) {
+            if (e == std::string(kind.nameSound) + ".ogg") {
+                EXPECT_NEAR(t - howMany, kNameDelay, quiztest::kFrame);
+                name = t;
+            }
+        }
+        if (e == "sfx/are_there.ogg") {
+            // The pause after the name is that kind's name length.
+            bool matched = false;
+            for (const Kind& kind : kKinds) {
+                matched = matched || std::abs((t - name) - kind.nameSeconds) <= quiztest::kFrame;
+            }
+            EXPECT_TRUE(matched) << "are_there " << t - name << " s after the name";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, kQuestionCount);
+}
+
+TEST(CountObject, AWrongAnswerNeverMovesOnAndTouchesWhileFrozenDoNothing) {
+    QuizHarness q;
+    q.show<SceneGameCountObject>();
+    ASSERT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/are_there.ogg") == 1; }, 6));
+    q.h().advance(0.3);
+    const std::string caption = captionOf(q);
+    const std::vector<int> numbers = offered(q);
+    const std::vector<int> kinds = grid(q);
+    const int right = askedCount(q);
+    const int wrong = numbers[0] != right ? numbers[0] : numbers[1];
+    eng::Sprite* wrongNumeral = q.shown("gfx/SceneGameCountObject/" + std::to_string(wrong) + ".png")[0];
+
+    q.tapNode(wrongNumeral);
+    EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), 1);
+    q.h().advance(0.3);
+    q.tapNode(wrongNumeral); // still frozen
+    EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), 1);
+    q.h().advance(0.5);
+    q.tapNode(wrongNumeral); // unfrozen after 0.6 s: wrong again
+    EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), 2);
+    q.h().advance(2.0);
+    EXPECT_EQ(captionOf(q), caption);
+    EXPECT_EQ(offered(q), numbers);
+    EXPECT_EQ(grid(q), kinds);
+    EXPECT_EQ(q.countEffect("sfx/how_many.ogg"), 1) << "no new question";
+
+    // The right panel moves on; touches until the next question do nothing.
+    eng::Sprite* rightNumeral = q.shown("gfx/SceneGameCountObject/" + std::to_string(right) + ".png")[0];
+    const auto cheers = [&] {
+        int n = 0;
+        for (const std::string& e : q.effects()) {
+            n += e.rfind("sfx/win", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    q.tapNode(rightNumeral);
+    EXPECT_EQ(cheers(), 1);
+    q.h().advance(0.6);
+    q.tapNode(rightNumeral);
+    EXPECT_EQ(cheers(), 1) << "a second cheer before the next question";
+    EXPECT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 2; }, 1.1));
+}
+
+} // namespace

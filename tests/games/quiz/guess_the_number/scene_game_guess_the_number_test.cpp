@@ -1,0 +1,139 @@
+// Guess the number as a child meets it: the numbers asked, the character's flight out and home, touches that
+// must do nothing, the repeat button, and the stars for the right answers.
+#include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
+#include "tests/games/quiz/quiz_players.hpp"
+
+#include <regex>
+
+using quiztest::QuizHarness;
+using namespace quiz::guess;
+
+namespace {
+
+// The numbers asked, in order, read from the spoken "sfx/<n>" effects.
+std::vector<int> spokenNumbers(QuizHarness& q) {
+    static const std::regex number("sfx/([1-9])\\.ogg");
+    std::vector<int> out;
+    for (const std::string& e : q.effects()) {
+        std::smatch m;
+        if (std::regex_match(e, m, number)) {
+            out.push_back(std::stoi(m[1]));
+        }
+    }
+    return out;
+}
+
+eng::Sprite* character(QuizHarness& q) {
+    auto found = q.sprites([](const eng::Sprite& s) {
+        return s.texture() && s.texture()->path().find("Character.png") != std::string::npos;
+    });
+    return found.empty() ? nullptr : found[0];
+}
+
+eng::Sprite* numeral(QuizHarness& q, int n) {
+    auto found = q.shown("gfx/SceneGameGuessTheNumber/" + std::to_string(n) + ".png");
+    return found.empty() ? nullptr : found[0];
+}
+
+// The first question asked, numerals settled.
+int reachFirstQuestion(QuizHarness& q) {
+    q.show<SceneGameGuessTheNumber>();
+    q.h().advance(kFirstQuestion + kShuffleMove + 0.05);
+    const auto spoken = spokenNumbers(q);
+    return spoken.empty() ? 0 : spoken.back();
+}
+
+class GuessSeeds : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(GuessSeeds, TheSameNumberIsNeverAskedTwiceInARow) {
+    QuizHarness q(GetParam());
+    q.show<SceneGameGuessTheNumber>();
+    quiztest::playGuessTheNumber(q, {.rightAnswers = 4});
+    const auto asked = spokenNumbers(q);
+    ASSERT_EQ(asked.size(), 10u);
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        EXPECT_NE(asked[i], asked[i - 1]) << "questions " << i << " and " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guess, GuessSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+TEST(GuessTheNumber, TheCharacterFliesOutInItsFlyingPoseAndJumpsHomeMirrored) {
+    QuizHarness q;
+    const int asked = reachFirstQuestion(q);
+    ASSERT_GE(asked, 1);
+    eng::Sprite* hero = character(q);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->position(), kCharacterHome);
+    EXPECT_FLOAT_EQ(hero->scale(), kCharacterScale);
+    EXPECT_LT(hero->frame().rect.origin.x, 400) << "idle frames are the first two";
+
+    eng::Sprite* target = numeral(q, asked);
+    ASSERT_NE(target, nullptr);
+    q.tapNode(target);
+    EXPECT_EQ(q.effects().back(), "sfx/sobek.ogg");
+    EXPECT_FLOAT_EQ(hero->frame().rect.origin.x, 400) << "frame 3 while flying";
+    q.h().advance(kFlyOut / 2);
+    EXPECT_NE(hero->position(), kCharacterHome);
+    q.h().advance(kFlyOut / 2);
+    EXPECT_EQ(hero->position(), target->position());
+    EXPECT_EQ(q.countEffect("sfx/buttonbg.ogg"), 1) << "a right answer";
+
+    // Home: after 0.5 s the cat sound, mirrored, one jump of 1.2 s in the flying pose.
+    q.h().advance(kBeforeHome + 0.1);
+    EXPECT_EQ(q.countEffect("sfx/cat.ogg"), 1);
+    EXPECT_TRUE(hero->isFlippedX());
+    EXPECT_FLOAT_EQ(hero->frame().rect.origin.x, 400);
+    q.h().advance(kFlyHome);
+    EXPECT_EQ(hero->position(), kCharacterHome);
+    EXPECT_FALSE(hero->isFlippedX());
+    EXPECT_EQ(spokenNumbers(q).size(), 2u) << "the next question follows at once";
+}
+
+TEST(GuessTheNumber, TouchesBetweenNumeralsAndDuringTheFlightDoNothing) {
+    QuizHarness q;
+    const int asked = reachFirstQuestion(q);
+    const std::size_t heard = q.effects().size();
+    q.h().tap({700, 150}); // open sky between the numerals
+    EXPECT_EQ(q.effects().size(), heard);
+
+    eng::Sprite* first = numeral(q, asked);
+    eng::Sprite* other = numeral(q, asked % 9 + 1);
+    q.tapNode(first);
+    q.h().advance(0.3);
+    q.tapNode(other);
+    q.h().advance(kFlyOut);
+    EXPECT_EQ(q.countEffect("sfx/sobek.ogg"), 1);
+    EXPECT_EQ(q.countEffect("sfx/buttonbg.ogg"), 1) << "the first touch is judged";
+    EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), 0);
+}
+
+TEST(GuessTheNumber, TheRepeatButtonIsSilentBeforeTheFirstQuestionThenCutsOtherSounds) {
+    QuizHarness q;
+    q.show<SceneGameGuessTheNumber>();
+    q.h().advance(0.5);
+    eng::Button* repeat = q.button("gfx/SceneMenu/ButtonMusic1.png");
+    ASSERT_NE(repeat, nullptr);
+    const auto before = q.soundOps();
+    q.tapNode(repeat);
+    EXPECT_EQ(q.soundOps(), before) << "no sound at all before a number was asked";
+
+    q.h().advance(kFirstQuestion);
+    const int asked = spokenNumbers(q).back();
+    q.tapNode(numeral(q, asked)); // the flight's "sobek" is playing
+    const std::size_t from = q.soundOps().size();
+    q.tapNode(repeat);
+    const auto ops = q.soundOps();
+    const std::vector<std::string> expected{"effect sfx/touch.ogg", "effects-stop-all",
+                                            "effect sfx/" + std::to_string(asked) + ".ogg"};
+    EXPECT_EQ(std::vector<std::string>(ops.begin() + std::ptrdiff_t(from), ops.end()), expected);
+}
+
+TEST(GuessTheNumber, StarsForRightAnswersNeverReachFive) {
+    const int stars[11] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
+    for (int correct = 0; correct <= 10; ++correct) {
+        EXPECT_EQ(starsForCorrect(correct), stars[correct]) << correct << " right";
+    }
+}
+
+} // namespace
