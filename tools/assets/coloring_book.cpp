@@ -435,11 +435,12 @@ Drawing aeroplanePicture() {
     d.items.push_back(shape(2, poly({{800, 430}, {842, 430}, {826, 449}, {804, 452}})));
     d.items.push_back(shape(1, poly({{462, 438}, {562, 438}, {548, 416}, {476, 416}})));
     d.items.push_back(shape(10, poly({{644, 404}, {734, 404}, {700, 330}, {630, 330}})));
+    d.items.push_back(shape(10, capsule({672, 336}, {728, 336}, 24)));
     d.items.push_back(shape(0, both(both(circle(660, 411, 10), circle(700, 411, 10)), circle(740, 411, 10))));
     d.items.push_back(shape(8, ellipse(734, 330, 8, 36)));
     d.items.push_back(shape(7, ellipse(751, 332, 14, 12)));
     d.items.push_back(shape(6, cloud(792.5, 239, 124, 50, 10)));
-    d.items.push_back(detail(both(segment({440, 470}, {390, 470}), segment({440, 445}, {370, 445}))));
+    d.items.push_back(detail(both(segment({452, 430}, {404, 430}), segment({452, 405}, {384, 405}))));
     d.items.push_back(detail(rrect(590, 402, 616, 450, 6)));
     const Rgb white = hex(0xf4f8ff);
     d.colours = {{5, white},         {9, hex(0xff9a2e)}, {3, hex(0xffffff)}, {11, hex(0xf0443a)},
@@ -451,16 +452,16 @@ Drawing aeroplanePicture() {
 // Picture 4: a flying saucer with its antenna, by a crescent moon and two clouds.
 Drawing saucerPicture() {
     Drawing d;
-    const PathFn moon = circle(383, 251, 96);
-    const PathFn bite = circle(432, 284, 78);
+    const PathFn moon = circle(383, 258, 92);
+    const PathFn bite = circle(446, 290, 74);
     // Crescent: the moon's disc outside the bite; its contour is the disc's edge outside the bite
     // plus the bite's edge inside the disc.
     d.items.push_back({.region = 2, .fill = moon, .line = moon, .clip = outsideOf(bite)});
     d.items.push_back({.region = -1, .fill = nullptr, .line = bite, .clip = moon});
-    d.items.push_back(ink(circle(338, 262, 6)));
-    d.items.push_back(detail(PathFn([](cairo_t* cr) { cairo_arc_negative(cr, 345, 236, 14, kPi * 1.1, kPi * 1.7); })));
-    d.items.push_back(shape(0, cloud(494, 283, 100, 42)));
-    d.items.push_back(shape(1, cloud(331, 195, 118, 42, 10)));
+    d.items.push_back(ink(circle(322, 298, 6)));
+    d.items.push_back(detail(PathFn([](cairo_t* cr) { cairo_arc(cr, 334, 286, 14, kPi * 1.05, kPi * 1.6); })));
+    d.items.push_back(shape(0, cloud(500, 283, 96, 36)));
+    d.items.push_back(shape(1, cloud(331, 207, 114, 29, 10)));
     d.items.push_back(shape(11, ellipse(654, 328, 58, 25)));
     d.items.push_back(shape(10, ellipse(664.5, 368, 120, 24)));
     d.items.push_back(shape(9, ellipse(664.5, 399, 178, 30)));

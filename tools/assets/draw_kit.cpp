@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -162,24 +163,31 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 }
 
 void cloudPath(cairo_t* cr, double cx, double cy, double rx, double ry, int bumps) {
-    // Scalloped ellipse: an outward arc between neighbouring points of the ellipse, each arc
-    // centred a little inside the ellipse so that it bulges out.
+    // Scalloped ellipse: between neighbouring points of the ellipse a curve bulges outwards along
+    // the ellipse's normals, so the bumps meet in small inward corners exactly on the points.
+    auto point = [&](int i) {
+        const double a = 2 * kPi * i / bumps;
+        return std::array<double, 2>{cx + rx * std::cos(a), cy + ry * std::sin(a)};
+    };
+    auto normal = [&](int i) {
+        const double a = 2 * kPi * i / bumps;
+        const double nx = std::cos(a) / rx, ny = std::sin(a) / ry;
+        const double len = std::hypot(nx, ny);
+        return std::array<double, 2>{nx / len, ny / len};
+    };
     cairo_new_sub_path(cr);
+    // The bumps reach about 0.45 chord beyond the ellipse they join: shrink it to stay inside.
+    const double chord = 2 * kPi * (rx + ry) / 2 / bumps;
+    rx = std::max(rx * 0.4, rx - 0.45 * chord);
+    ry = std::max(ry * 0.4, ry - 0.45 * chord);
+    const auto start = point(0);
+    cairo_move_to(cr, start[0], start[1]);
     for (int i = 0; i < bumps; ++i) {
-        const double a0 = 2 * kPi * i / bumps;
-        const double a1 = 2 * kPi * (i + 1) / bumps;
-        const double am = (a0 + a1) / 2;
-        const double px0 = cx + rx * std::cos(a0), py0 = cy + ry * std::sin(a0);
-        const double px1 = cx + rx * std::cos(a1), py1 = cy + ry * std::sin(a1);
-        const double bx = cx + 0.8 * rx * std::cos(am), by = cy + 0.8 * ry * std::sin(am);
-        const double r = std::hypot(px0 - bx, py0 - by);
-        double s0 = std::atan2(py0 - by, px0 - bx);
-        double s1 = std::atan2(py1 - by, px1 - bx);
-        while (s1 <= s0)
-            s1 += 2 * kPi;
-        if (i == 0)
-            cairo_move_to(cr, px0, py0);
-        cairo_arc(cr, bx, by, r, s0, s1);
+        const auto p0 = point(i), p1 = point(i + 1);
+        const auto n0 = normal(i), n1 = normal(i + 1);
+        const double bulge = 0.62 * std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
+        cairo_curve_to(cr, p0[0] + n0[0] * bulge, p0[1] + n0[1] * bulge, p1[0] + n1[0] * bulge, p1[1] + n1[1] * bulge,
+                       p1[0], p1[1]);
     }
     cairo_close_path(cr);
 }

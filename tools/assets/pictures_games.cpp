@@ -20,7 +20,7 @@ auto iconContent(Icon icon, double scale = 0.55, Rgb tint = kWhite) {
 }
 
 auto arrowContent(Icon icon) {
-    return [icon](cairo_t* cr, double cx, double cy, double size) { drawIcon(cr, icon, cx, cy, size * 0.75); };
+    return [icon](cairo_t* cr, double cx, double cy, double size) { drawIcon(cr, icon, cx, cy, size * 0.95); };
 }
 
 Rgb numeralColour(int n) {
@@ -392,7 +392,7 @@ void addGamePictures(PictureRules& r) {
             pose.mood = frame == 1 ? Mood::Sleepy : (frame == 2 ? Mood::Laugh : Mood::Smile);
             pose.armsUp = frame == 2;
             pose.leanDeg = frame == 2 ? 18 : 0;
-            drawTavit(cr, frame * 200 + 100, frame == 1 ? 108 : 104, 158, pose);
+            drawTavit(cr, frame * 200 + 100, frame == 1 ? 104 : 100, 184, pose);
             if (frame == 2) {
                 for (int i = 0; i < 3; ++i) {
                     cairo_move_to(cr, 400 + 14, 80 + i * 24);

@@ -172,8 +172,8 @@ void addSongPictures(PictureRules& r) {
         for (int i = 0; i < 3; ++i) {
             cairo_save(cr);
             cairo_translate(cr, c.width() - 6, 6);
-            cairo_rotate(cr, 0.35 + i * 0.28);
-            ellipsePath(cr, -20, 0, 22, 6);
+            cairo_rotate(cr, 0.25 + i * 0.3);
+            ellipsePath(cr, -22, 0, 22, 7);
             fillOutlined(cr, i == 1 ? kOrange : kRed, 3);
             cairo_restore(cr);
         }

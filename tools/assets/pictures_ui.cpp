@@ -286,7 +286,7 @@ void addInterfacePictures(PictureRules& r) {
           [](Canvas& c, int) { drawButton(c, kGrey, false, ButtonShape::Round, iconContent(Icon::SpeakerOff, 0.56)); });
     auto bigButton = [](Thing thing, Icon icon, std::string word) {
         return [=](cairo_t* cr, double cx, double cy, double size) {
-            drawThing(cr, thing, cx - size * 0.45, cy - size * 0.08, size * 0.62);
+            drawThing(cr, thing, cx - size * 0.42, cy - size * 0.06, size * 0.54);
             drawIcon(cr, icon, cx - size * 0.1, cy - size * 0.3, size * 0.3, kYellow);
             LabelStyle s;
             s.outlineWidth = 7;
@@ -410,7 +410,7 @@ void addInterfacePictures(PictureRules& r) {
         for (int row = 0; row < 2; ++row)
             for (int i = 0; i < 3; ++i) {
                 const double cx = c.width() / 2 + (i - 1) * 203.0;
-                const double cy = row == 0 ? 34 + 35 : 151 + 35;
+                const double cy = row == 0 ? 54 : 171; // question and entry rows on screen: y 559 and 442
                 roundedRect(cr, cx - 84, cy - 38, 168, 76, 16);
                 setColour(cr, row == 0 ? kWhite : hex(0xdfffe4));
                 cairo_fill_preserve(cr);

@@ -499,7 +499,7 @@ void drawThing(cairo_t* cr, Thing thing, double cx, double cy, double size) {
         fo(kOrange);
         break;
     case Thing::Plane:
-        roundedRect(cr, -90, -22, 175, 44, 22);
+        roundedRect(cr, -92, -22, 172, 44, 22);
         fo(kYellow);
         cairo_move_to(cr, -20, 0);
         cairo_line_to(cr, -45, 75);
@@ -513,7 +513,7 @@ void drawThing(cairo_t* cr, Thing thing, double cx, double cy, double size) {
         cairo_line_to(cr, -50, -18);
         cairo_close_path(cr);
         fo(kRed);
-        ellipsePath(cr, 98, 0, 8, 40);
+        ellipsePath(cr, 88, 0, 8, 40);
         fo(kGrey);
         for (int i = 0; i < 3; ++i) {
             disc(cr, 10 + i * 22, -5, 7);
@@ -534,23 +534,23 @@ void drawThing(cairo_t* cr, Thing thing, double cx, double cy, double size) {
         cairo_arc_negative(cr, 0, 5, 40, kPi * 0.85, kPi * 0.15);
         strokeInk(cr, 6);
         break;
-    case Thing::Ball:
-        disc(cr, 0, 0, 90);
-        fo(kWhite);
-        cairo_save(cr);
-        disc(cr, 0, 0, 90);
-        cairo_clip(cr);
-        cairo_rectangle(cr, -100, -30, 200, 60);
-        setColour(cr, kRed);
+    case Thing::Ball: {
+        static const Rgb kWedges[] = {kRed, kWhite, kYellow, kWhite, kBlue, kWhite};
+        for (int i = 0; i < 6; ++i) {
+            cairo_move_to(cr, 0, 0);
+            cairo_arc(cr, 0, 0, 90, i * kPi / 3 - kPi / 2, (i + 1) * kPi / 3 - kPi / 2);
+            cairo_close_path(cr);
+            setColour(cr, kWedges[i]);
+            cairo_fill(cr);
+        }
+        disc(cr, 0, 0, 18);
+        setColour(cr, kWhite);
         cairo_fill(cr);
-        cairo_rectangle(cr, -30, -100, 60, 200);
-        setColour(cr, kBlue);
-        cairo_fill(cr);
-        cairo_restore(cr);
         disc(cr, 0, 0, 90);
         strokeInk(cr, L);
         gloss(cr, -30, -45, 30, 16);
         break;
+    }
     case Thing::Strawberry:
         cairo_move_to(cr, 0, 95);
         cairo_curve_to(cr, -80, 40, -90, -55, -40, -60);
