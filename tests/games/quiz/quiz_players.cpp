@@ -56,6 +56,9 @@ void playMemory(QuizHarness& q, const MemoryPlay& how) {
 
         // Half-way through the preview every card shows its picture: remember which picture lies where.
         q.h().advance(1.5);
+        if (how.moment) {
+            how.moment(board, "preview");
+        }
         std::vector<eng::Sprite*> onTable = q.shown(kCardBack);
         ASSERT_EQ(onTable.size(), cards);
         std::map<std::string, std::vector<eng::Vec2>> where;
@@ -78,6 +81,9 @@ void playMemory(QuizHarness& q, const MemoryPlay& how) {
             },
             5));
         q.h().step();
+        if (how.moment) {
+            how.moment(board, "ready");
+        }
 
         if (how.wrongTryFirst) {
             auto first = where.begin();
@@ -95,11 +101,14 @@ void playMemory(QuizHarness& q, const MemoryPlay& how) {
         char banner[64];
         std::snprintf(banner, sizeof banner, "gfx/SceneGameMemory/TextWin%d.png", board);
         EXPECT_EQ(q.shown(banner).size(), 1u) << "no banner after board " << board;
+        if (how.moment) {
+            how.moment(board, "cleared");
+        }
     }
     ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 5));
 }
 
-void playCounting(QuizHarness& q) {
+void playCounting(QuizHarness& q, const Moment& moment) {
     for (int n = 1; n <= quiz::counting::kQuestionCount; ++n) {
         const std::string picture = quiz::counting::kQuestions[std::size_t(n - 1)].picture;
         ASSERT_TRUE(q.advanceUntil([&] { return q.shown(picture).size() == std::size_t(n); }, 5))
@@ -107,8 +116,15 @@ void playCounting(QuizHarness& q) {
         q.h().advance(0.55); // they grow and turn in
         std::vector<eng::Sprite*> objects = q.shown(picture);
         ASSERT_EQ(objects.size(), std::size_t(n));
+        if (moment) {
+            moment(n, "question");
+        }
         for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
             q.tapNode(*it);
+        }
+        if (moment) {
+            q.h().advance(0.3);
+            moment(n, "counted");
         }
     }
     ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 5));
@@ -133,7 +149,14 @@ void playGuessTheNumber(QuizHarness& q, const GuessPlay& how) {
         const int touch = question <= how.rightAnswers ? asked : (asked % 9) + 1;
         const auto numerals = q.shown(numeralImage("SceneGameGuessTheNumber", touch));
         ASSERT_EQ(numerals.size(), 1u);
+        if (how.moment) {
+            how.moment(question, "question");
+        }
         q.tapNode(numerals[0]);
+        if (how.moment) {
+            q.h().advance(0.6);
+            how.moment(question, "flying");
+        }
     }
     ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 6));
 }
@@ -163,6 +186,9 @@ void playCountObject(QuizHarness& q, const CountObjectPlay& how) {
             }
         }
         ASSERT_NE(kind, nullptr) << caption;
+        if (how.moment) {
+            how.moment(question, "question");
+        }
         const int count = int(q.shown(kind->picture).size());
 
         std::vector<eng::Sprite*> right, wrong;
@@ -178,6 +204,10 @@ void playCountObject(QuizHarness& q, const CountObjectPlay& how) {
             q.h().advance(0.7);
         }
         q.tapNode(right[0]);
+        if (how.moment) {
+            q.h().advance(0.5);
+            how.moment(question, "answered");
+        }
     }
     ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 6));
 }
