@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -159,13 +158,13 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;
 
-    const std::regex shot(R"(^\s*shot\s+(\S+)\s*$)");
     int named = 0;
     for (const std::string& line : lines(readAll(TAVIT_TOUR_FILE))) {
-        std::smatch m;
-        if (std::regex_match(line, m, shot)) {
+        std::istringstream words(line);
+        std::string command, name;
+        if (words >> command >> name && command == "shot") {
             ++named;
-            EXPECT_TRUE(fs::is_regular_file(shots / (m[1].str() + ".png"))) << m[1];
+            EXPECT_TRUE(fs::is_regular_file(shots / (name + ".png"))) << name;
         }
     }
     EXPECT_GT(named, 0);
