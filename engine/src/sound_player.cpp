@@ -76,6 +76,11 @@ SoundId SoundPlayer::playEffect(const std::string& path, bool loop, float pitch,
         const SoundId backendId = m_backend.playEffect(full, loop, pitch, pan, gain);
         if (backendId != kNoSound) {
             m_backendIds[id] = backendId;
+            // Ids of effects long finished are forgotten; stopping one of those does nothing anyway.
+            constexpr std::size_t kRemembered = 1024;
+            while (m_backendIds.size() > kRemembered) {
+                m_backendIds.erase(m_backendIds.begin());
+            }
         }
     }
     return id;

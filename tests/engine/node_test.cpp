@@ -2,6 +2,7 @@
 #include "engine/actions.hpp"
 #include "engine/inspect.hpp"
 #include "engine/json.hpp"
+#include "engine/label.hpp"
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
@@ -164,6 +165,17 @@ TEST_F(NodeTest, MissingPictureBecomesAPlaceholderWarnedOnce) {
     EXPECT_EQ(a->contentSize(), (Size{200, 100}));
     EXPECT_EQ(a->position(), (Vec2{5, 6}));
     EXPECT_EQ(a->numberOfRunningActions(), 1);
+}
+
+TEST_F(NodeTest, LabelsTakeTheirTextSizeOrTheirBox) {
+    // The fake rasteriser makes text half the font size wide per character and one font size high.
+    auto free = Label::create("abcd", "fonts/f.ttf", 20);
+    EXPECT_EQ(free->contentSize(), (Size{40, 20}));
+    free->setString("abcdefgh");
+    EXPECT_EQ(free->contentSize(), (Size{80, 20}));
+    auto boxed = Label::create("abcd", "fonts/f.ttf", 20, {300, 100}, TextAlign::Left, VerticalAlign::Top);
+    EXPECT_EQ(boxed->contentSize(), (Size{300, 100}));
+    EXPECT_EQ(boxed->string(), "abcd");
 }
 
 } // namespace
