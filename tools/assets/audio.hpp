@@ -27,7 +27,9 @@ struct DecodedSound {
     long frames = 0;
     [[nodiscard]] double seconds() const { return rate > 0 ? static_cast<double>(frames) / rate : 0; }
 };
-[[nodiscard]] std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string* error = nullptr);
+// When `samples` is given it receives the decoded audio, channels averaged to mono, -1..1.
+[[nodiscard]] std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string* error = nullptr,
+                                                          std::vector<float>* samples = nullptr);
 
 // Synthesised effects and music, by sound name ("touch", "theme", "song2_tavit_velora").
 // Nothing for a name the synthesiser does not know.

@@ -336,8 +336,7 @@ Drawing balloonPicture() {
     const int goreRegions[] = {6, 5, 3, 4, 7, 8};
     for (int i = 0; i < 6; ++i)
         d.items.push_back(shape(goreRegions[i], gore(ks[i], ks[i + 1])));
-    d.items.push_back(shape(9, poly({{477, 320}, {555, 320}, {542, 274}, {490, 274}})));
-    d.items.push_back(detail(both(segment({494, 274}, {486, 262}), segment({538, 274}, {546, 262}))));
+    d.items.push_back(shape(9, poly({{477, 320}, {555, 320}, {542, 258}, {490, 258}})));
     d.items.push_back(shape(10, rrect(472, 244, 560, 263, 7)));
     d.items.push_back(shape(11, poly({{482, 244}, {550, 244}, {543, 210}, {489, 210}})));
     d.items.push_back(detail(
@@ -434,7 +433,7 @@ Drawing aeroplanePicture() {
                             })));
     d.items.push_back(shape(2, poly({{800, 430}, {842, 430}, {826, 449}, {804, 452}})));
     d.items.push_back(shape(1, poly({{462, 438}, {562, 438}, {548, 416}, {476, 416}})));
-    d.items.push_back(shape(10, poly({{644, 404}, {734, 404}, {700, 330}, {630, 330}})));
+    d.items.push_back(shape(10, poly({{644, 404}, {736, 404}, {736, 330}, {630, 330}})));
     d.items.push_back(shape(10, capsule({672, 336}, {728, 336}, 24)));
     d.items.push_back(shape(0, both(both(circle(660, 411, 10), circle(700, 411, 10)), circle(740, 411, 10))));
     d.items.push_back(shape(8, ellipse(734, 330, 8, 36)));
@@ -482,9 +481,10 @@ Drawing saucerPicture() {
         for (int i = 0; i < 5; ++i)
             circle(588 + 40 * i, 400, 10)(cr);
     }));
-    d.items.push_back(detail(star(880, 600, 14, 6)));
-    d.items.push_back(detail(star(260, 560, 12, 5)));
-    d.items.push_back(detail(star(900, 260, 10, 4)));
+    // Far-away stars: solid, so they leave no uncolourable gap inside a line.
+    d.items.push_back(ink(star(880, 600, 14, 6)));
+    d.items.push_back(ink(star(260, 560, 12, 5)));
+    d.items.push_back(ink(star(900, 260, 10, 4)));
     d.colours = {{2, hex(0xffe27a)},  {0, hex(0xf4f8ff)}, {1, hex(0xf4f8ff)}, {11, hex(0x9b5de5)},
                  {10, hex(0x9aa3b5)}, {9, hex(0x4cc35a)}, {8, hex(0x9aa3b5)}, {5, hex(0x9aa3b5)},
                  {6, hex(0xf0443a)},  {7, hex(0xb9f3ff)}, {3, hex(0x3d8bfd)}, {4, hex(0xffd23f)}};
@@ -500,6 +500,8 @@ Drawing astronautPicture() {
     d.items.push_back(shape(5, star(765.5, 461, 30, 13, 8)));
     d.items.push_back(shape(6, star(376, 491, 32, 14, -8)));
     d.items.push_back(shape(22, rrect(532, 332, 682, 494, 24)));
+    d.items.push_back(
+        shape(16, poly({{552, 322}, {638, 322}, {642, 250}, {588, 232}, {556, 248}}))); // trousers between the legs
     d.items.push_back(shape(17, capsule({550, 330}, {558, 262}, 58)));
     d.items.push_back(shape(18, capsule({628, 330}, {636, 262}, 58)));
     d.items.push_back(shape(8, capsule({557, 262}, {579, 238}, 50)));
@@ -544,7 +546,7 @@ Drawing planetPicture() {
     };
     const PathFn outer = annulus(238, 66, 204, 56);
     const PathFn middle = annulus(204, 56, 172, 47);
-    const PathFn inner = annulus(172, 47, 150, 40);
+    const PathFn inner = annulus(172, 47, 118, 30); // its hole lies inside the planet: no gap shows
     const Item rings[3] = {{.region = 11, .fill = outer, .line = outer, .clip = nullptr, .evenOdd = true},
                            {.region = 10, .fill = middle, .line = middle, .clip = nullptr, .evenOdd = true},
                            {.region = 9, .fill = inner, .line = inner, .clip = nullptr, .evenOdd = true}};
@@ -574,8 +576,8 @@ Drawing planetPicture() {
         front.clip = nearSide;
         d.items.push_back(front);
     }
-    d.items.push_back(detail(star(330, 620, 10, 4)));
-    d.items.push_back(detail(star(900, 560, 12, 5)));
+    d.items.push_back(ink(star(330, 620, 10, 4)));
+    d.items.push_back(ink(star(900, 560, 12, 5)));
     const Rgb yellow = hex(0xffd23f);
     d.colours = {{0, yellow},         {1, yellow},         {2, yellow},        {3, yellow},
                  {11, hex(0xff9a2e)}, {10, hex(0xffd23f)}, {9, hex(0xff7eb6)}, {4, hex(0x9b5de5)},

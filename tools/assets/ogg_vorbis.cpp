@@ -101,7 +101,7 @@ bool writeOggVorbis(const std::string& file, const Pcm& pcm, float quality, std:
     return ok;
 }
 
-std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string* error) {
+std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string* error, std::vector<float>* samples) {
     OggVorbis_File vf;
     if (ov_fopen(file.c_str(), &vf) != 0) {
         setError(error, "not an Ogg Vorbis stream");
@@ -116,7 +116,7 @@ std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string
     }
     sound.rate = static_cast<int>(info->rate);
     sound.channels = info->channels;
-    char buffer[8192];
+    alignas(short) char buffer[8192];
     int section = 0;
     for (;;) {
         const long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
@@ -127,7 +127,18 @@ std::optional<DecodedSound> decodeOggVorbis(const std::string& file, std::string
             setError(error, "corrupt audio data");
             return std::nullopt;
         }
-        sound.frames += got / (2 * std::max(1, sound.channels));
+        const int channels = std::max(1, sound.channels);
+        const long frames = got / (2 * channels);
+        if (samples) {
+            const auto* pcm = reinterpret_cast<const short*>(buffer);
+            for (long f = 0; f < frames; ++f) {
+                float sum = 0;
+                for (int c = 0; c < channels; ++c)
+                    sum += pcm[f * channels + c];
+                samples->push_back(sum / channels / 32768.0f);
+            }
+        }
+        sound.frames += frames;
     }
     ov_clear(&vf);
     if (sound.frames == 0) {
