@@ -255,4 +255,41 @@ TEST_F(SdlGraphicsTest, BadRequestsAreRefusedWithoutHarm) {
     gfx().destroyTexture(12345);
 }
 
+// A full-screen picture drawn as one quad: the software renderer's triangle filler misaddresses texels on
+// triangles this big (one half came out shifted, or it read outside the texture), so the device draws them in
+// pieces. Every sampled point must show the texel that belongs there.
+TEST(SdlGraphicsLargeQuadTest, FullScreenPictureLandsWhereItBelongs) {
+    constexpr int w = 1024, h = 768;
+    auto platform = eng::createSdlPlatform({.window = false, .width = w, .height = h});
+    ASSERT_TRUE(platform && platform->graphics());
+    eng::GraphicsDevice& gfx = *platform->graphics();
+    // Each 64 x 64 block has its own colour, so a shifted half shows up as wrong colours.
+    Image picture{.width = w, .height = h, .rgba = {}};
+    picture.rgba.resize(std::size_t(w) * h * 4);
+    auto blockColour = [](int x, int y) {
+        return Color4B{std::uint8_t(x / 64 * 16), std::uint8_t(y / 64 * 20), std::uint8_t((x / 64 + y / 64) % 2 * 255),
+                       255};
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = blockColour(x, y);
+            std::uint8_t* p = &picture.rgba[(std::size_t(y) * w + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    const eng::TextureHandle texture = gfx.createTexture(picture);
+    const Color4B white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {
+        {0, float(h), white, 0, 1}, {float(w), float(h), white, 1, 1}, {float(w), 0, white, 1, 0}, {0, 0, white, 0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    gfx.clear({0, 0, 0, 255});
+    gfx.drawGeometry(texture, v, 4, indices, 6, BlendMode::Normal);
+    const Image shot = gfx.readPixels();
+    for (int y = 32; y < h; y += 64) {
+        for (int x = 32; x < w; x += 64) {
+            EXPECT_TRUE(near(shot.pixel(x, y), blockColour(x, y))) << "at " << x << "," << y;
+        }
+    }
+}
+
 } // namespace

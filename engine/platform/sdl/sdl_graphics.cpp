@@ -6,6 +6,8 @@
 //  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour (drawn
 //      with a white texel)
 //  [X] Texture coordinates outside 0..1 clamped rather than the draw refused
+//  [X] Software renderer: textured triangles wider than 256 pixels are drawn in smaller pieces (SDL's software
+//      triangle filler misaddresses texels on big ones)
 //  [X] Clip rectangles
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
@@ -29,7 +31,10 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color) && offsetof(SDL_Color, a) == 
 
 class SdlGraphics final : public GraphicsDevice {
 public:
-    SdlGraphics(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {}
+    SdlGraphics(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {
+        SDL_RendererInfo info{};
+        m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 
     ~SdlGraphics() override {
         for (auto& [handle, texture] : m_textures) {
@@ -178,6 +183,10 @@ public:
             uv = clamped;
             uvStride = int(2 * sizeof(float));
         }
+        if (handle != 0 && m_software && needsSplitting(vertices, vertexCount)) {
+            drawSplit(texture, vertices, vertexCount, uv, uvStride, indices, indexCount);
+            return;
+        }
         const int result = SDL_RenderGeometryRaw(m_renderer, texture, &vertices->x, stride,
                                                  reinterpret_cast<const SDL_Color*>(&vertices->color), stride, uv,
                                                  uvStride, vertexCount, indexCount > 0 ? indices : nullptr,
@@ -275,6 +284,81 @@ private:
         return m_uvScratch.data();
     }
 
+    // SDL's software triangle filler misaddresses texels (drawing one half of a full-screen picture shifted, or
+    // reading outside the texture and crashing) once a textured triangle spans more than about 512 pixels. Big
+    // triangles are therefore cut into quarters at their edge midpoints until each fits kMaxSoftwareExtent; the
+    // picture is the same, only drawn in smaller pieces. Plain-colour geometry samples one texel and is not hit.
+    static constexpr float kMaxSoftwareExtent = 256.0f;
+    static constexpr int kMaxSplitDepth = 6;
+
+    static float extent(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        const float w =
+            std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+        const float h =
+            std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+        return std::max(w, h);
+    }
+
+    static bool needsSplitting(const Vertex* vertices, int count) {
+        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, vertices[i].x);
+            maxX = std::max(maxX, vertices[i].x);
+            minY = std::min(minY, vertices[i].y);
+            maxY = std::max(maxY, vertices[i].y);
+        }
+        // A batch can be wide without any triangle being big; the split pass checks each triangle.
+        return maxX - minX > kMaxSoftwareExtent || maxY - minY > kMaxSoftwareExtent;
+    }
+
+    static SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+        auto mix = [](Uint8 p, Uint8 q) { return Uint8((int(p) + int(q) + 1) / 2); };
+        return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+                          {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                           mix(a.color.a, b.color.a)},
+                          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+    }
+
+    void splitInto(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+        if (depth >= kMaxSplitDepth || extent(a, b, c) <= kMaxSoftwareExtent) {
+            m_split.push_back(a);
+            m_split.push_back(b);
+            m_split.push_back(c);
+            return;
+        }
+        const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        splitInto(a, ab, ca, depth + 1);
+        splitInto(ab, b, bc, depth + 1);
+        splitInto(ca, bc, c, depth + 1);
+        splitInto(ab, bc, ca, depth + 1);
+    }
+
+    void drawSplit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
+                   const int* indices, int indexCount) {
+        auto at = [&](int i) {
+            const auto* texel =
+                reinterpret_cast<const float*>(reinterpret_cast<const char*>(uv) + std::ptrdiff_t(i) * uvStride);
+            const Vertex& v = vertices[i];
+            return SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {texel[0], texel[1]}};
+        };
+        m_split.clear();
+        const int count = indexCount > 0 ? indexCount : vertexCount;
+        for (int t = 0; t + 2 < count; t += 3) {
+            const int i0 = indexCount > 0 ? indices[t] : t;
+            const int i1 = indexCount > 0 ? indices[t + 1] : t + 1;
+            const int i2 = indexCount > 0 ? indices[t + 2] : t + 2;
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
+                continue;
+            }
+            splitInto(at(i0), at(i1), at(i2), 0);
+        }
+        if (SDL_RenderGeometry(m_renderer, texture, m_split.data(), int(m_split.size()), nullptr, 0) != 0 &&
+            !m_geometryErrorLogged) {
+            ENG_LOG(Warning, "RENDER", "geometry not drawn: %s", SDL_GetError());
+            m_geometryErrorLogged = true;
+        }
+    }
+
     SDL_Texture* whiteTexel() {
         if (!m_white) {
             m_white = makeTexture(1, 1, SDL_TEXTUREACCESS_STATIC);
@@ -309,6 +393,8 @@ private:
     TextureHandle m_target = 0;
     SDL_Texture* m_white = nullptr; // for plain-colour geometry
     std::vector<float> m_uvScratch;
+    std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
+    bool m_software = false;
     bool m_clampLogged = false;
     bool m_geometryErrorLogged = false;
 };
