@@ -274,11 +274,9 @@ void addInterfacePictures(PictureRules& r) {
     // Main menu buttons.
     const std::string M = G + "SceneMenu/";
     r.button(M + "ButtonForParents", kPurple, ButtonShape::Pill, iconLabelContent(Icon::Lock, "Parents", 200));
+    // The menu puts its "NEW" badge over the lower middle of this button: the icon keeps clear of it.
     r.button(M + "ButtonMoreApps", kOrange, ButtonShape::Rounded, [](cairo_t* cr, double cx, double cy, double size) {
-        drawIcon(cr, Icon::AppGrid, cx, cy - size * 0.1, size * 0.5);
-        LabelStyle s;
-        s.outlineWidth = 4;
-        label(cr, "More", cx, cy + size * 0.32, size * 0.22, s);
+        drawIcon(cr, Icon::AppGrid, cx, cy - size * 0.14, size * 0.56);
     });
     r.add(M + "ButtonMusic1.png",
           [](Canvas& c, int) { drawButton(c, kYellow, false, ButtonShape::Round, iconContent(Icon::Speaker, 0.56)); });
