@@ -14,11 +14,45 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quiztest {
 
 inline constexpr double kFrame = 1.0 / 60.0 + 1e-6;
+
+// n when `text` is exactly prefix + n + suffix with n written in digits; -1 otherwise.
+inline int numberBetween(std::string_view text, std::string_view prefix, std::string_view suffix) {
+    if (text.size() <= prefix.size() + suffix.size() || !text.starts_with(prefix) || !text.ends_with(suffix)) {
+        return -1;
+    }
+    const std::string_view digits = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// The picture drawn on a memory card: its child showing "gfx/SceneGameMemory/<n>.png"; "" when face down.
+inline std::string memoryPictureOn(const eng::Node& card) {
+    for (const eng::NodePtr& child : card.children()) {
+        const auto* s = dynamic_cast<const eng::Sprite*>(child.get());
+        if (s && numberBetween(s->imagePath(), "gfx/SceneGameMemory/", ".png") >= 0) {
+            return s->imagePath();
+        }
+    }
+    return {};
+}
+
+// The number a "sfx/<n>.ogg" effect says, 1..9; -1 for any other sound.
+inline int spokenDigit(std::string_view effect) {
+    const int n = numberBetween(effect, "sfx/", ".ogg");
+    return n >= 1 && n <= 9 ? n : -1;
+}
 
 class QuizHarness {
 public:

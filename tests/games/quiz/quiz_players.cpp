@@ -7,33 +7,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <regex>
 
 namespace quiztest {
 namespace {
 
 const std::string kCardBack = "gfx/SceneGameMemory/KartuTutup.png";
 
-// The picture drawn on a card: its child showing "gfx/SceneGameMemory/<n>.png", or "" when face down.
-std::string pictureOn(const eng::Node& card) {
-    static const std::regex numbered("gfx/SceneGameMemory/[0-9]+\\.png");
-    for (const eng::NodePtr& child : card.children()) {
-        const auto* s = dynamic_cast<const eng::Sprite*>(child.get());
-        if (s && std::regex_match(s->imagePath(), numbered)) {
-            return s->imagePath();
-        }
-    }
-    return {};
-}
-
 // The number last spoken: the latest "sfx/<n>.ogg" effect.
 int lastSpokenNumber(QuizHarness& q) {
-    static const std::regex number("sfx/([0-9])\\.ogg");
     const auto effects = q.effects();
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
-        std::smatch m;
-        if (std::regex_match(*it, m, number)) {
-            return std::stoi(m[1]);
+        if (const int n = spokenDigit(*it); n > 0) {
+            return n;
         }
     }
     return 0;
@@ -63,7 +48,7 @@ void playMemory(QuizHarness& q, const MemoryPlay& how) {
         ASSERT_EQ(onTable.size(), cards);
         std::map<std::string, std::vector<eng::Vec2>> where;
         for (eng::Sprite* card : onTable) {
-            const std::string picture = pictureOn(*card);
+            const std::string picture = memoryPictureOn(*card);
             ASSERT_FALSE(picture.empty()) << "a card is face down during the preview of board " << board;
             where[picture].push_back(QuizHarness::centre(card));
         }
@@ -137,9 +122,8 @@ void playGuessTheNumber(QuizHarness& q, const GuessPlay& how) {
         ASSERT_TRUE(q.advanceUntil(
             [&] {
                 const auto effects = q.effects();
-                return std::any_of(effects.begin() + std::ptrdiff_t(heard), effects.end(), [](const std::string& e) {
-                    return std::regex_match(e, std::regex("sfx/[1-9]\\.ogg"));
-                });
+                return std::any_of(effects.begin() + std::ptrdiff_t(heard), effects.end(),
+                                   [](const std::string& e) { return spokenDigit(e) > 0; });
             },
             6))
             << "question " << question << " was never asked";

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <regex>
 
 using quiztest::QuizHarness;
 
@@ -28,14 +27,11 @@ void PrintTo(const TapCase& c, std::ostream* os) {
 
 // Face-up memory cards whose partner is not face up too.
 int unmatchedFaceUp(QuizHarness& q) {
-    static const std::regex numbered("gfx/SceneGameMemory/[0-9]+\\.png");
     std::map<std::string, int> up;
     for (eng::Sprite* card : q.shown("gfx/SceneGameMemory/KartuTutup.png")) {
-        for (const eng::NodePtr& child : card->children()) {
-            const auto* s = dynamic_cast<const eng::Sprite*>(child.get());
-            if (s && std::regex_match(s->imagePath(), numbered)) {
-                ++up[s->imagePath()];
-            }
+        const std::string picture = quiztest::memoryPictureOn(*card);
+        if (!picture.empty()) {
+            ++up[picture];
         }
     }
     int single = 0;

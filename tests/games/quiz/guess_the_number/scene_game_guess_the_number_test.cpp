@@ -3,8 +3,6 @@
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "tests/games/quiz/quiz_players.hpp"
 
-#include <regex>
-
 using quiztest::QuizHarness;
 using namespace quiz::guess;
 
@@ -12,12 +10,10 @@ namespace {
 
 // The numbers asked, in order, read from the spoken "sfx/<n>" effects.
 std::vector<int> spokenNumbers(QuizHarness& q) {
-    static const std::regex number("sfx/([1-9])\\.ogg");
     std::vector<int> out;
     for (const std::string& e : q.effects()) {
-        std::smatch m;
-        if (std::regex_match(e, m, number)) {
-            out.push_back(std::stoi(m[1]));
+        if (const int n = quiztest::spokenDigit(e); n > 0) {
+            out.push_back(n);
         }
     }
     return out;

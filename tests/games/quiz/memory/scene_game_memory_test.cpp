@@ -4,7 +4,6 @@
 #include "tests/games/quiz/quiz_players.hpp"
 
 #include <map>
-#include <regex>
 
 using quiztest::QuizHarness;
 using namespace quiz::memory;
@@ -13,17 +12,6 @@ namespace {
 
 const std::string kCardBack = "gfx/SceneGameMemory/KartuTutup.png";
 const std::string kOpenSound = "sfx/kartu_open.ogg";
-
-std::string pictureOn(const eng::Node& card) {
-    static const std::regex numbered("gfx/SceneGameMemory/[0-9]+\\.png");
-    for (const eng::NodePtr& child : card.children()) {
-        const auto* s = dynamic_cast<const eng::Sprite*>(child.get());
-        if (s && std::regex_match(s->imagePath(), numbered)) {
-            return s->imagePath();
-        }
-    }
-    return {};
-}
 
 // Board 1 shown; returns the scene time at which its cards appeared.
 double openBoardOne(QuizHarness& q) {
@@ -43,7 +31,7 @@ std::vector<std::string> previewAndWait(QuizHarness& q, double shownAt) {
     q.h().advance(1.5);
     std::vector<std::string> pictures;
     for (int i = 0; i < 4; ++i) {
-        pictures.push_back(pictureOn(*cardAt(q, i)));
+        pictures.push_back(quiztest::memoryPictureOn(*cardAt(q, i)));
     }
     // Ready 3 s after the board appeared; the last cards finish closing a little later.
     EXPECT_TRUE(q.advanceUntil(
@@ -102,7 +90,7 @@ TEST(MemoryBoard, ATurnSqueezesTheCardSidewaysAndShowsThePictureHalfWay) {
     EXPECT_FLOAT_EQ(card->scaleY(), 0.9f) << "only the width changes";
     EXPECT_TRUE(card->children().empty()) << "still the back in the first half";
     q.h().advance(0.2);
-    EXPECT_EQ(pictureOn(*card), pictures[0]) << "the face is on from the middle of the turn";
+    EXPECT_EQ(quiztest::memoryPictureOn(*card), pictures[0]) << "the face is on from the middle of the turn";
     q.h().advance(0.2);
     EXPECT_FLOAT_EQ(card->scaleX(), 0.9f);
     EXPECT_FLOAT_EQ(card->scaleY(), 0.9f);
@@ -152,8 +140,8 @@ TEST(MemoryBoard, TouchesThatMustDoNothing) {
     q.tapNode(cardAt(q, partner));
     q.h().advance(0.5);
     EXPECT_EQ(q.countEffect(kOpenSound), afterPair);
-    EXPECT_EQ(pictureOn(*cardAt(q, 0)), pictures[0]);
-    EXPECT_EQ(pictureOn(*cardAt(q, partner)), pictures[0]);
+    EXPECT_EQ(quiztest::memoryPictureOn(*cardAt(q, 0)), pictures[0]);
+    EXPECT_EQ(quiztest::memoryPictureOn(*cardAt(q, partner)), pictures[0]);
 }
 
 TEST(MemoryGame, EveryBoardEndsWithItsOwnBannerAndWinSound) {
