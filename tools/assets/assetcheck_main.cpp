@@ -3,12 +3,14 @@
 //   assetcheck [--manifest FILE] ASSET_DIR
 //
 // Prints one line per problem ("path: what") and a summary; exit status 0 only when the pack is
-// complete, 1 when files are missing or wrong, 2 when the command line or the manifest is unusable.
+// complete, 1 when files are missing or wrong, 2 when the command line, the folder or the manifest is
+// unusable.
 #include "manifest.hpp"
 #include "pack_checker.hpp"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #ifndef TAVIT_DEFAULT_MANIFEST
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     }
     if (root.empty()) {
         std::fprintf(stderr, "usage: assetcheck [--manifest FILE] ASSET_DIR\n");
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        std::fprintf(stderr, "assetcheck: %s is not a folder\n", root.c_str());
         return 2;
     }
     const auto manifest = assets::loadManifest(manifestFile);
