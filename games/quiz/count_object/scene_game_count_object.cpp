@@ -107,6 +107,12 @@ void SceneGameCountObject::playOpening() {
     afterOpening();
 }
 
+void SceneGameCountObject::afterClosing() {
+    // The old screen keeps running through the fade: stop its panels, objects and banner too.
+    GlobalVar::layerCleanup(this);
+    SceneBase::afterClosing();
+}
+
 void SceneGameCountObject::closingAudio() {
     KelvoAudio::stopBackgroundMusic();
     KelvoAudio::playMainTheme();

@@ -31,6 +31,8 @@ public:
     virtual void ButtonBackCallback(eng::Node* sender);
 
     void playOpening() override;
+    // Stops everything of the screen, then the closing of the scene pattern (with the closing audio below).
+    void afterClosing() override;
 
     // The next question, or the results after the tenth.
     void generateSoal();

@@ -118,6 +118,8 @@ void SceneGameCounting::playClosing() {
 void SceneGameCounting::afterClosing() {
     KelvoAudio::stopBackgroundMusic();
     KelvoAudio::playMainTheme();
+    // The old screen keeps running through the fade: stop its objects and stars too.
+    GlobalVar::layerCleanup(this);
     SceneBase::afterClosing();
 }
 

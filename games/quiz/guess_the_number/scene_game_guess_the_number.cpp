@@ -133,6 +133,9 @@ void SceneGameGuessTheNumber::playOpening() {
 void SceneGameGuessTheNumber::afterClosing() {
     KelvoAudio::stopBackgroundMusic();
     KelvoAudio::playMainTheme();
+    // The old screen keeps running through the fade: stop its character and numerals too, or the flight home
+    // would ask the next question, and after the tenth write results and open the results scene after Home.
+    GlobalVar::layerCleanup(this);
     SceneBase::afterClosing();
 }
 

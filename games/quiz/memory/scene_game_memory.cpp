@@ -99,6 +99,9 @@ void SceneGameMemory::playOpening() {
 void SceneGameMemory::afterClosing() {
     KelvoAudio::stopBackgroundMusic();
     KelvoAudio::playMainTheme();
+    // The old screen keeps running through the fade: stop its cards and banner too, or a last judgement would
+    // write results and open the results scene after Home or Back.
+    GlobalVar::layerCleanup(this);
     SceneBase::afterClosing();
 }
 

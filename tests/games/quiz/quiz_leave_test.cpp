@@ -88,3 +88,31 @@ TEST_P(QuizLeave, LeavesThroughAFadeWithoutWritingResults) {
 INSTANTIATE_TEST_SUITE_P(Quiz, QuizLeave, ::testing::ValuesIn(cases()));
 
 } // namespace
+
+namespace {
+
+// Home pressed while the character jumps home from the tenth answer: the old screen keeps running during the
+// fade, but nothing of the game may go on once it is left.
+TEST(QuizLeaveLate, HomeDuringTheLastJumpHomeStillGoesHomeWithoutResults) {
+    QuizHarness q;
+    q.show<SceneGameGuessTheNumber>();
+    bool left = false;
+    quiztest::playGuessTheNumber(q, {.moment = [&](int n, const char* what) {
+                                     if (n == 10 && std::string(what) == "flying" && !left) {
+                                         left = true;
+                                         // 0.6 s into the 1.2 s flight; the next question would come 2.3 s on.
+                                         q.h().advance(2.0);
+                                         q.h().tap(quiz::kHomePos);
+                                         q.h().step(); // the fade begins
+                                     }
+                                 }});
+    q.h().advance(1.0);
+    EXPECT_EQ(q.scene(), "SceneMenu");
+    EXPECT_EQ(GlobalVar::resultsGame, 0);
+    EXPECT_EQ(GlobalVar::resultsStar, 3);
+    for (const std::string& name : q.scenes()) {
+        EXPECT_NE(name, "SceneResults");
+    }
+}
+
+} // namespace

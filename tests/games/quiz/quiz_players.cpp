@@ -140,6 +140,9 @@ void playGuessTheNumber(QuizHarness& q, const GuessPlay& how) {
         if (how.moment) {
             q.h().advance(0.6);
             how.moment(question, "flying");
+            if (q.scene() != "SceneGameGuessTheNumber") {
+                return; // the moment left the game
+            }
         }
     }
     ASSERT_TRUE(q.advanceUntil([&] { return q.scene() == "SceneResults"; }, 6));
