@@ -3,6 +3,7 @@
 #include "coloring_book.hpp"
 #include "draw_kit.hpp"
 #include "png_io.hpp"
+#include "song_preview.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -15,23 +16,6 @@
 namespace assets {
 
 namespace {
-
-cairo_surface_t* surfaceFromImage(const RgbaImage& image) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = image.at(x, y);
-            const unsigned a = p[3];
-            auto pm = [a](unsigned c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
-        }
-    }
-    cairo_surface_mark_dirty(s);
-    return s;
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -181,7 +165,7 @@ int writeContactSheets(const Manifest& manifest, const std::string& packDir, con
         pool.emplace_back(work);
     for (auto& t : pool)
         t.join();
-    return written;
+    return written + writeSongSetPreviews(packDir, sheetDir);
 }
 
 } // namespace assets

@@ -1,6 +1,7 @@
 // Contact sheets: one PNG per picture folder of a pack, tiling its pictures (read back from the
 // files, so the sheet shows what the app will load) with their names under them; and, for each
-// colouring picture, a check picture with every region tinted its own colour under the outline.
+// colouring picture, a check picture with every region tinted its own colour under the outline;
+// and previews of the sing-along's three sets (song_preview.hpp).
 #pragma once
 
 #include "manifest.hpp"

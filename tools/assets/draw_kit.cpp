@@ -114,6 +114,23 @@ RgbaImage Canvas::toImage() const {
     return image;
 }
 
+cairo_surface_t* surfaceFromImage(const RgbaImage& image) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.at(x, y);
+            const unsigned a = p[3];
+            auto pm = [a](unsigned c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 void setLabelFontFile(const std::string& file) {
     std::lock_guard lock(g_fontMutex);
     g_fontFile = file;

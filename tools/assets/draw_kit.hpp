@@ -75,6 +75,9 @@ private:
     cairo_t* m_cr;
 };
 
+// A new cairo surface holding the image (caller destroys it).
+[[nodiscard]] cairo_surface_t* surfaceFromImage(const RgbaImage& image);
+
 // Label font: set once before drawing (a TTF file); each thread opens its own face of it.
 void setLabelFontFile(const std::string& file);
 // Selects the label font at `size` pixels on cr; false (and cairo's toy font) if the file is unusable.

@@ -48,10 +48,21 @@ void paintGlow(Canvas& c, Rgb colour, double alpha = 0.85) {
     softGlow(c.cr(), c.width() / 2, c.height() / 2, c.width() / 2, colour, alpha);
 }
 
-void paintCloudBank(Canvas& c, Rgb colour, double alpha, int bumps) {
+// A bank of cloud: bumps along the top over a flat base that reaches the picture's bottom edge
+// (the banks sit on the bottom of the screen). Opaque, so overlapping banks keep clean outlines.
+void paintCloudBank(Canvas& c, Rgb colour, int bumps) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    cloudPath(cr, w / 2, h * 0.56, w / 2 - 8, h / 2 - 14, bumps);
+    cloudPath(cr, w / 2, h * 0.5, w / 2 - 6, h / 2 - 8, bumps);
+    cairo_rectangle(cr, 14, h * 0.5, w - 28, h * 0.5 + 4);
+    fillStickerOutlined(cr, colour, 2.5);
+}
+
+// A single cloud floating in the sky.
+void paintCloud(Canvas& c, Rgb colour, double alpha, int bumps) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    cloudPath(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 6, bumps);
     setColour(cr, colour, alpha);
     cairo_fill_preserve(cr);
     setColour(cr, kInk, 0.6);
@@ -112,7 +123,7 @@ void paintBungklon(Canvas& c, Mood mood) {
     softGlow(cr, w / 2, h / 2, w / 2, hex(0xd9c8ff), 0.5);
     cloudPath(cr, w / 2, h * 0.52, w * 0.42, h * 0.36, 9);
     fillOutlined(cr, hex(0xc9b6ff), 5);
-    gloss(cr, w * 0.4, h * 0.3, w * 0.2, h * 0.08);
+    gloss(cr, w * 0.42, h * 0.4, w * 0.14, h * 0.06);
     drawFace(cr, w / 2, h * 0.55, 1.0, mood);
 }
 
@@ -268,7 +279,7 @@ void addSongPictures(PictureRules& r) {
         cairo_paint(c.cr());
         cairo_pattern_destroy(p);
     });
-    r.add(V + "Scene2Awan.png", [](Canvas& c, int) { paintCloudBank(c, kWhite, 0.92, 8); });
+    r.add(V + "Scene2Awan.png", [](Canvas& c, int) { paintCloud(c, kWhite, 0.92, 8); });
     r.add(V + "Scene2Kelip.png", [](Canvas& c, int) {
         softGlow(c.cr(), 20, 20, 20, hex(0xfff1a8), 0.6);
         starPath(c.cr(), 20, 20, 18, 4.5, 4);
@@ -298,13 +309,15 @@ void addSongPictures(PictureRules& r) {
         dressBody(cr, w / 2, 84, 150, 16, 40);
         drawTuviHead(cr, w / 2, 50, 88);
     });
+    // Tuvi stands just right of the house's place and is drawn below it: the house keeps to the
+    // left part of its picture so that she is never hidden behind it.
     r.add(V + "Scene2Rumah.png", [](Canvas& c, int) {
         cairo_t* cr = c.cr();
-        roundedRect(cr, 160, 30, 26, 60, 4);
-        fillOutlined(cr, hex(0xb05a3c), 5);
-        drawThing(cr, Thing::House, c.width() / 2, c.height() / 2 + 6, c.width() * 1.05);
-        softGlow(cr, 69, 120, 26, kYellow, 0.35);
-        softGlow(cr, 161, 120, 26, kYellow, 0.35);
+        roundedRect(cr, 86, 80, 18, 36, 3);
+        fillOutlined(cr, hex(0xb05a3c), 4);
+        drawThing(cr, Thing::House, 66, c.height() / 2 + 22, 128);
+        softGlow(cr, 37, 134, 18, kYellow, 0.35);
+        softGlow(cr, 95, 134, 18, kYellow, 0.35);
     });
     r.add(V + "Scene2LabaLaba.png", [](Canvas& c, int) {
         cairo_t* cr = c.cr();
@@ -362,12 +375,12 @@ void addSongPictures(PictureRules& r) {
         softGlow(cr, 300, 300, 380, hex(0xb38cff), 0.25);
         paintStars(cr, c.width(), c.height(), 220, 71, 2.0);
     });
-    r.add(V + "Scene3AwanBelakang1.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xd8c8ff), 0.85, 9); });
-    r.add(V + "Scene3AwanBelakang2.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xc8dcff), 0.85, 10); });
-    r.add(V + "Scene3AwanTengah.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xe8e0ff), 0.9, 9); });
-    r.add(V + "Scene3AwanPojokKanan.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 0.95, 9); });
-    r.add(V + "Scene3AwanPojokKiri.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 0.95, 8); });
-    r.add(V + "AwanDepan.png", [](Canvas& c, int) { paintCloudBank(c, kWhite, 1.0, 14); });
+    r.add(V + "Scene3AwanBelakang1.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xd8c8ff), 9); });
+    r.add(V + "Scene3AwanBelakang2.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xc8dcff), 10); });
+    r.add(V + "Scene3AwanTengah.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xe8e0ff), 9); });
+    r.add(V + "Scene3AwanPojokKanan.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 9); });
+    r.add(V + "Scene3AwanPojokKiri.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 8); });
+    r.add(V + "AwanDepan.png", [](Canvas& c, int) { paintCloudBank(c, kWhite, 14); });
     r.add(V + "Scene3TuviTanganKiri.png",
           [](Canvas& c, int) { limb(c.cr(), 6, c.height() - 6, c.width() - 10, 10, 8, kSkin, kSkin, 8); });
     r.add(V + "Scene3TuviTanganKanan.png",
