@@ -781,18 +781,27 @@ ColoringRender renderColoringPicture(int picture, int thumbnailWidth, int thumbn
     cairo_set_source_surface(page.cr(), lines.surface(), 0, 0);
     cairo_paint(page.cr());
 
+    // The thumbnail shows the drawing itself as large as it fits: the extent of its lines.
+    int x0 = kDesignWidth, y0 = kDesignHeight, x1 = 0, y1 = 0;
+    for (int y = 0; y < kDesignHeight; ++y)
+        for (int x = 0; x < kDesignWidth; ++x)
+            if (full.at(x, y)[3]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    if (x1 <= x0 || y1 <= y0)
+        x0 = left, y0 = top, x1 = left + kOutlineWidth, y1 = top + kOutlineHeight;
     Canvas thumb(thumbnailWidth, thumbnailHeight);
     drawPanel(thumb, palette::kWhite, palette::kOrange, 18, 3);
     cairo_t* tc = thumb.cr();
-    const double inner = 16;
+    const double inner = 20;
     const double scale =
-        std::min((thumbnailWidth - 2 * inner) / kOutlineWidth, (thumbnailHeight - 2 * inner - 4) / kOutlineHeight);
+        std::min((thumbnailWidth - 2 * inner) / (x1 - x0), (thumbnailHeight - 2 * inner - 4) / (y1 - y0));
     cairo_save(tc);
+    roundedRect(tc, 12, 12, thumbnailWidth - 24, thumbnailHeight - 28, 8);
+    cairo_clip(tc);
     cairo_translate(tc, thumbnailWidth / 2.0, (thumbnailHeight - 4) / 2.0);
     cairo_scale(tc, scale, scale);
-    cairo_translate(tc, -(left + kOutlineWidth / 2.0), -(top + kOutlineHeight / 2.0));
-    cairo_rectangle(tc, left, top, kOutlineWidth, kOutlineHeight);
-    cairo_clip(tc);
+    cairo_translate(tc, -(x0 + x1) / 2.0, -(y0 + y1) / 2.0);
     cairo_set_source_surface(tc, page.surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(tc), CAIRO_FILTER_GOOD);
     cairo_paint(tc);

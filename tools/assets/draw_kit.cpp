@@ -384,8 +384,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb tin
         // Arrow head at the open end.
         const double a = undo ? kPi * 1.05 : -kPi * 0.35;
         const double hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
-        const double dir = undo ? -1 : 1;
-        const double tx = -std::sin(a) * dir, ty = std::cos(a) * dir; // travel direction at the end
+        // The head points away from the arc at its open end (against the arc's direction).
+        const double tx = std::sin(a), ty = -std::cos(a);
         cairo_move_to(cr, hx + tx * s * 0.45, hy + ty * s * 0.45);
         cairo_line_to(cr, hx - ty * s * 0.38, hy + tx * s * 0.38);
         cairo_line_to(cr, hx + ty * s * 0.38, hy - tx * s * 0.38);

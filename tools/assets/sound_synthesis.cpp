@@ -300,21 +300,31 @@ Pcm makerJingle() {
 }
 
 Pcm splashTune() {
-    // 5.2 s: a bouncy tune with bells over an oom-pah bass, ending on a held chord.
+    // 5.2 s, timed to the brand scene: a bouncy tune while the characters rock (0 - 3.2 s), a run
+    // up as they jump and the letters drop (3.2 - 3.6 s), a sparkle with the burst (3.6 s) and a
+    // held chord under the glow and the caption (4.0 s to the end).
     Track t(5.2, false);
-    const double beat = 0.4;
-    const double melody[] = {72, 74, 76, 79, 76, 74, 72, 74, 76, 76, 74, 74};
-    for (int i = 0; i < 12; ++i)
-        bell(t, i * beat * 0.5 * 1.0 + (i >= 8 ? beat : 0), melody[i], 0.6, 0.5f);
-    const double bassNotes[] = {48, 55, 48, 55, 53, 55, 48, 55};
-    for (int i = 0; i < 8; ++i)
-        bass(t, i * beat, bassNotes[i], beat * 0.9, 0.5f);
-    for (int i = 0; i < 8; ++i)
-        noiseBurst(t, i * beat + beat / 2, 0.03, 5000, 12000, 0.2f, 500 + i,
-                   [](double x) { return std::exp(-x * 90); });
+    const double eighth = 0.2;
+    const double tune[16] = {72, 76, 79, 76, 77, 81, 79, 76, 74, 77, 76, 72, 74, 76, 74, 67};
+    for (int i = 0; i < 16; ++i)
+        if (i % 4 != 3 || i == 15)
+            bell(t, i * eighth, tune[i], 0.55, 0.42f);
+    const double roots[4] = {48, 53, 50, 43};
+    for (int bar = 0; bar < 4; ++bar) {
+        bass(t, bar * 0.8, roots[bar], 0.36, 0.5f);
+        bass(t, bar * 0.8 + 0.4, roots[bar] + 7, 0.36, 0.35f);
+        noiseBurst(t, bar * 0.8 + 0.2, 0.03, 5000, 12000, 0.18f, 500 + bar, [](double x) { return std::exp(-x * 90); });
+        noiseBurst(t, bar * 0.8 + 0.6, 0.03, 5000, 12000, 0.18f, 520 + bar, [](double x) { return std::exp(-x * 90); });
+    }
+    const double run[6] = {67, 72, 76, 79, 84, 88};
+    for (int i = 0; i < 6; ++i)
+        marimba(t, 3.2 + i * 0.06, run[i], 0.5, 0.35f);
+    for (int i = 0; i < 6; ++i)
+        bell(t, 3.6 + i * 0.04, 96 + i * 2, 0.6, 0.12f);
     for (double note : {72.0, 76.0, 79.0, 84.0})
-        bell(t, 3.6, note, 1.55, 0.35f);
-    pad(t, 3.6, 60, 1.2, 0.12f);
+        bell(t, 4.0, note, 1.2, 0.32f);
+    pad(t, 4.0, 48, 0.8, 0.12f);
+    pad(t, 4.0, 60, 0.8, 0.08f);
     return t.finish(0.7f);
 }
 
