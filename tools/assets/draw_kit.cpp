@@ -252,8 +252,10 @@ void fillStickerOutlined(cairo_t* cr, Rgb fill, double lineWidth) {
 void softGlow(cairo_t* cr, double cx, double cy, double radius, Rgb colour, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, colour.r, colour.g, colour.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.35, colour.r, colour.g, colour.b, alpha * 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0);
+    // Fully transparent well before the edge: a glow scaled up by a particle system must not show
+    // the square of its picture.
+    cairo_pattern_add_color_stop_rgba(p, 0.32, colour.r, colour.g, colour.b, alpha * 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 0.9, colour.r, colour.g, colour.b, 0);
     cairo_set_source(cr, p);
     cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
     cairo_fill(cr);
