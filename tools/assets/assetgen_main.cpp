@@ -283,6 +283,21 @@ int main(int argc, char** argv) {
         pool.emplace_back(work);
     for (auto& t : pool)
         t.join();
+    // Files left from an older manifest would make a pack that passes here and differs elsewhere:
+    // remove what the manifest no longer lists, inside the pack's own four folders only.
+    for (const char* folder : {"gfx", "sfx", "fonts", "internal"}) {
+        std::error_code ec;
+        if (!fs::is_directory(root / folder, ec))
+            continue;
+        std::vector<fs::path> stale;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec))
+            if (entry.is_regular_file() && !manifest->find(fs::relative(entry.path(), root).generic_string()))
+                stale.push_back(entry.path());
+        for (const auto& file : stale) {
+            std::fprintf(stderr, "ASSETGEN: removing %s, which the manifest no longer lists\n", file.c_str());
+            fs::remove(file, ec);
+        }
+    }
     const double genSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     int sheets = 0;
