@@ -388,9 +388,9 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, Rgb tin
         const double hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
         // The head points away from the arc at its open end (against the arc's direction).
         const double tx = std::sin(a), ty = -std::cos(a);
-        cairo_move_to(cr, hx + tx * s * 0.45, hy + ty * s * 0.45);
-        cairo_line_to(cr, hx - ty * s * 0.38, hy + tx * s * 0.38);
-        cairo_line_to(cr, hx + ty * s * 0.38, hy - tx * s * 0.38);
+        cairo_move_to(cr, hx + tx * s * 0.55, hy + ty * s * 0.55);
+        cairo_line_to(cr, hx - ty * s * 0.42, hy + tx * s * 0.42);
+        cairo_line_to(cr, hx + ty * s * 0.42, hy - tx * s * 0.42);
         cairo_close_path(cr);
         outlined(tint);
         break;
