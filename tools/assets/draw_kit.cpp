@@ -1,3 +1,5 @@
+// Sections: colours and canvas, label font, paths, fills and effects, labels, icons, buttons and
+// panels.
 #include "draw_kit.hpp"
 
 #include <cairo-ft.h>

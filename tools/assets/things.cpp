@@ -1,3 +1,4 @@
+// Sections: faces, Tavit, Tuvi's head, then one case per object of drawThing.
 #include "things.hpp"
 
 #include <algorithm>
