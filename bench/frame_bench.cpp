@@ -4,6 +4,7 @@
 //   BM_LogicFrame        one frame of logic (actions, particles, dispatch), nothing drawn
 //   BM_RenderEngine      one drawn frame of that stage plus 3 full-screen pictures, software renderer
 //   BM_RenderRaw         the very same triangles, recorded from the engine, drawn straight with SDL_RenderGeometry
+//                        (big ones cut once beforehand, as the software device must)
 //   BM_RenderRatio       both, interleaved in one loop; the "ratio" counter is engine time / raw time
 //   BM_SongOfLogic       104 s of simulated time, logic only; "realtime_x" is simulated seconds per real second
 #include "engine/actions.hpp"
@@ -11,6 +12,7 @@
 #include "engine/particles.hpp"
 #include "engine/sprite.hpp"
 #include "recording/recording_platform.hpp"
+#include "sdl/sdl_internal.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <SDL2/SDL.h>
@@ -220,6 +222,21 @@ public:
 class RawRenderer {
 public:
     explicit RawRenderer(const RecordingDevice& recorded) : m_draws(recorded.draws) {
+        // Big textured triangles are cut once, here, the way the device cuts them every frame: drawn whole, SDL's
+        // software filler shows a wrong picture (or crashes), and a baseline must draw the right one.
+        for (RecordedDraw& d : m_draws) {
+            if (d.texture == 0) {
+                continue;
+            }
+            std::vector<SDL_Vertex> pieces;
+            for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+                eng::sdl_internal::appendSplitTriangle(d.vertices[std::size_t(d.indices[i])],
+                                                       d.vertices[std::size_t(d.indices[i + 1])],
+                                                       d.vertices[std::size_t(d.indices[i + 2])], pieces);
+            }
+            d.vertices = std::move(pieces);
+            d.indices.clear();
+        }
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         for (const auto& [handle, image] : recorded.images) {
@@ -253,15 +270,15 @@ public:
             } else {
                 SDL_SetRenderDrawBlendMode(m_renderer, mode);
             }
-            SDL_RenderGeometry(m_renderer, t, d.vertices.data(), int(d.vertices.size()), d.indices.data(),
-                               int(d.indices.size()));
+            SDL_RenderGeometry(m_renderer, t, d.vertices.data(), int(d.vertices.size()),
+                               d.indices.empty() ? nullptr : d.indices.data(), int(d.indices.size()));
         }
     }
     std::size_t drawCalls() const { return m_draws.size(); }
     std::size_t triangles() const {
         std::size_t n = 0;
         for (const RecordedDraw& d : m_draws) {
-            n += d.indices.size() / 3;
+            n += (d.indices.empty() ? d.vertices.size() : d.indices.size()) / 3;
         }
         return n;
     }

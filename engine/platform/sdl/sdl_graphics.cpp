@@ -284,21 +284,6 @@ private:
         return m_uvScratch.data();
     }
 
-    // SDL's software triangle filler misaddresses texels (drawing one half of a full-screen picture shifted, or
-    // reading outside the texture and crashing) once a textured triangle spans more than about 512 pixels. Big
-    // triangles are therefore cut into quarters at their edge midpoints until each fits kMaxSoftwareExtent; the
-    // picture is the same, only drawn in smaller pieces. Plain-colour geometry samples one texel and is not hit.
-    static constexpr float kMaxSoftwareExtent = 256.0f;
-    static constexpr int kMaxSplitDepth = 6;
-
-    static float extent(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-        const float w =
-            std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
-        const float h =
-            std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
-        return std::max(w, h);
-    }
-
     static bool needsSplitting(const Vertex* vertices, int count) {
         float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
         for (int i = 1; i < count; ++i) {
@@ -308,29 +293,7 @@ private:
             maxY = std::max(maxY, vertices[i].y);
         }
         // A batch can be wide without any triangle being big; the split pass checks each triangle.
-        return maxX - minX > kMaxSoftwareExtent || maxY - minY > kMaxSoftwareExtent;
-    }
-
-    static SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
-        auto mix = [](Uint8 p, Uint8 q) { return Uint8((int(p) + int(q) + 1) / 2); };
-        return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-                          {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-                           mix(a.color.a, b.color.a)},
-                          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
-    }
-
-    void splitInto(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
-        if (depth >= kMaxSplitDepth || extent(a, b, c) <= kMaxSoftwareExtent) {
-            m_split.push_back(a);
-            m_split.push_back(b);
-            m_split.push_back(c);
-            return;
-        }
-        const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-        splitInto(a, ab, ca, depth + 1);
-        splitInto(ab, b, bc, depth + 1);
-        splitInto(ca, bc, c, depth + 1);
-        splitInto(ab, bc, ca, depth + 1);
+        return maxX - minX > kMaxSoftwareTriangleExtent || maxY - minY > kMaxSoftwareTriangleExtent;
     }
 
     void drawSplit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
@@ -350,7 +313,7 @@ private:
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
                 continue;
             }
-            splitInto(at(i0), at(i1), at(i2), 0);
+            appendSplitTriangle(at(i0), at(i1), at(i2), m_split);
         }
         if (SDL_RenderGeometry(m_renderer, texture, m_split.data(), int(m_split.size()), nullptr, 0) != 0 &&
             !m_geometryErrorLogged) {
@@ -400,6 +363,44 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+float extent(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float w =
+        std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+    const float h =
+        std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+    return std::max(w, h);
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mix = [](Uint8 p, Uint8 q) { return Uint8((int(p) + int(q) + 1) / 2); };
+    return SDL_Vertex{
+        {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+        {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+        {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+void split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, std::vector<SDL_Vertex>& out) {
+    // Six halvings bring even a 16k-pixel triangle under the limit; the cap only guards against NaN positions.
+    constexpr int kMaxDepth = 6;
+    if (depth >= kMaxDepth || !(extent(a, b, c) > kMaxSoftwareTriangleExtent)) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    split(a, ab, ca, depth + 1, out);
+    split(ab, b, bc, depth + 1, out);
+    split(ca, bc, c, depth + 1, out);
+    split(ab, bc, ca, depth + 1, out);
+}
+
+} // namespace
+
+void appendSplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out) {
+    split(a, b, c, 0, out);
+}
 
 std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window) {
     return std::make_unique<SdlGraphics>(renderer, window);

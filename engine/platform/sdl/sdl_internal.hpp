@@ -4,7 +4,10 @@
 
 #include "engine/platform.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -20,5 +23,13 @@ std::unique_ptr<FontRasterizer> createFonts();
 std::unique_ptr<AudioBackend> createMixerAudio();
 std::unique_ptr<SystemShell> createShell(SDL_Window* window);
 std::unique_ptr<Window> createWindowEvents(SDL_Window* window, SDL_Renderer* renderer);
+
+// SDL's software triangle filler misaddresses texels once a textured triangle spans more than about 512 pixels
+// (one half of a full-screen picture comes out shifted, or it reads outside the texture and crashes). The
+// software device therefore cuts big triangles into quarters at their edge midpoints until each spans at most
+// kMaxSoftwareTriangleExtent pixels; the picture is the same, drawn in smaller pieces.
+inline constexpr float kMaxSoftwareTriangleExtent = 256.0f;
+// Appends the triangle (a, b, c), cut as above, to `out` as a plain triangle list.
+void appendSplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, std::vector<SDL_Vertex>& out);
 
 } // namespace eng::sdl_internal
