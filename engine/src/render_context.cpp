@@ -3,6 +3,7 @@
 // Consecutive draws with the same texture and blend mode go out as one call; a change of either flushes.
 #include "engine/render_context.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -12,6 +13,11 @@ RenderContext::RenderContext(GraphicsDevice& device, const Affine& designToPixel
 
 void RenderContext::drawQuad(Texture* texture, const Rect& texRect, const Rect& local, const Affine& world,
                              Color4B colour, BlendMode blend, bool flipX, bool flipY) {
+    // Fully transparent quads change no pixel under either blend mode; skipping them also keeps SDL's software
+    // renderer from painting pale boxes for them.
+    if (colour.a == 0) {
+        return;
+    }
     TextureHandle handle = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
@@ -54,6 +60,9 @@ void RenderContext::drawQuad(Texture* texture, const Rect& texRect, const Rect& 
 
 void RenderContext::drawTriangles(Texture* texture, const std::vector<Vertex>& localVertices,
                                   const std::vector<int>& indices, const Affine& world, BlendMode blend) {
+    if (std::all_of(localVertices.begin(), localVertices.end(), [](const Vertex& v) { return v.color.a == 0; })) {
+        return;
+    }
     TextureHandle handle = 0;
     if (texture) {
         handle = texture->handle();
