@@ -127,9 +127,9 @@ void addScenePictures(PictureRules& r) {
     r.add(S + "Awan.png", [](Canvas& c, int) {
         cairo_t* cr = c.cr();
         for (int frame = 0; frame < 2; ++frame) {
-            cloudPath(cr, 68.5, 75 * frame + 39, 60, 29, 8);
+            cloudPath(cr, 68.5, 75 * frame + 37.5, 58, 21, 8);
             fillOutlined(cr, kWhite, 4);
-            drawFace(cr, 68.5, 75 * frame + 42, 0.55, frame == 0 ? Mood::Smile : Mood::Laugh);
+            drawFace(cr, 68.5, 75 * frame + 40, 0.5, frame == 0 ? Mood::Smile : Mood::Laugh);
         }
     });
     r.add(S + "Tavit%d.png", [](Canvas& c, int n) {
