@@ -1,6 +1,9 @@
 // The monkey: N seeded random events, each 100-300 ms of simulated time after the one before, sent to whatever
 // screen runs. Events: taps and drags anywhere on the design area, the Back key, pause/resume pairs through the
 // host's entry points. When the app ends itself it is started again from its entry hook and the restart counted.
+// A screen that keeps the monkey for kEventsBeforeMoveOn events in a row (a frozen screen whose closing leads to a
+// screen that does not exist yet, or one that random input rarely leaves) is left the same way, by starting the app
+// again, so that one stubborn screen cannot eat the whole run; those restarts are counted apart.
 //
 // The monkey draws from its own generator, seeded with the seed it is given, so that it never disturbs the draws
 // the app makes from the engine's shared generator: a run repeats exactly with the same seed.
@@ -23,6 +26,9 @@ namespace {
 
 using Phase = eng::Director::TouchPhase;
 
+// About a minute and a half of random input on one screen.
+constexpr long kEventsBeforeMoveOn = 400;
+
 class Monkey {
 public:
     Monkey(eng::Engine& engine, const MonkeyOptions& options)
@@ -35,10 +41,15 @@ public:
         }
         for (long i = 0; i < m_options.events && !m_failed; ++i) {
             sendOne();
+            if (++m_eventsOnScreen >= kEventsBeforeMoveOn && !m_failed) {
+                ++m_moveOns;
+                restart();
+            }
         }
-        std::printf("monkey: %ld events (%ld taps, %ld drags, %ld back, %ld pause/resume), %ld restarts, %.1f s "
-                    "simulated, screens:",
-                    m_sent, m_taps, m_drags, m_backs, m_pauses, m_restarts, m_simulated);
+        std::printf("monkey: %ld events (%ld taps, %ld drags, %ld back, %ld pause/resume), %ld restarts, %ld "
+                    "restarts after %ld events on one screen, %.1f s simulated, screens:",
+                    m_sent, m_taps, m_drags, m_backs, m_pauses, m_restarts - m_moveOns, m_moveOns, kEventsBeforeMoveOn,
+                    m_simulated);
         for (const auto& [name, count] : m_visits) {
             std::printf(" %s=%ld", name.c_str(), count);
         }
@@ -132,6 +143,7 @@ private:
         const std::string name = scene ? scene->name() : "";
         if (name != m_current) {
             m_current = name;
+            m_eventsOnScreen = 0;
             if (!name.empty()) {
                 ++m_visits[name];
             }
@@ -150,7 +162,8 @@ private:
     std::mt19937 m_rng;
     std::map<std::string, long> m_visits;
     std::string m_current;
-    long m_sent = 0, m_taps = 0, m_drags = 0, m_backs = 0, m_pauses = 0, m_restarts = 0;
+    long m_sent = 0, m_taps = 0, m_drags = 0, m_backs = 0, m_pauses = 0, m_restarts = 0, m_moveOns = 0;
+    long m_eventsOnScreen = 0;
     double m_simulated = 0;
     bool m_failed = false;
 };
