@@ -44,8 +44,8 @@ test)
     install_packages
     build build
     ctest --test-dir build --output-on-failure -j "$jobs"
-    # The sanitizer build reuses the asset pack of the normal build.
-    build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_ASSETS="$PWD/build/assets"
+    # The sanitizer build makes its own asset pack too, so that the generator and its tests run under it.
+    build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         LSAN_OPTIONS=suppressions="$PWD/deps/lsan.supp":print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
