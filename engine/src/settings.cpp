@@ -2,7 +2,8 @@
 //
 // The file is one JSON object; numbers with no fraction read back as int, others as float, and a getter of
 // the other numeric kind converts. A file that cannot be read or parsed is moved aside to settings.json.corrupt
-// (never overwritten, so nothing is lost) and the defaults apply.
+// (or .corrupt.1, .2, ... when earlier copies are there: none is overwritten, so nothing is lost) and the defaults
+// apply.
 #include "engine/event_log.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
@@ -32,10 +33,16 @@ void Settings::load() const {
     const auto text = FileSystem::readFile(file);
     const auto doc = text ? parseJson(*text) : std::nullopt;
     if (!doc || !doc->isObject()) {
-        const std::string aside = file + ".corrupt";
-        const bool moved = std::rename(file.c_str(), aside.c_str()) == 0;
+        // rename() replaces its target, so a copy kept aside by an earlier start is never reused: the first free
+        // name of settings.json.corrupt, settings.json.corrupt.1, ... takes this one.
+        std::string aside = file + ".corrupt";
+        for (int n = 1; FileSystem::exists(aside) && n < 1000; ++n) {
+            aside = file + ".corrupt." + std::to_string(n);
+        }
+        const bool moved = !FileSystem::exists(aside) && std::rename(file.c_str(), aside.c_str()) == 0;
+        const std::string kept = moved ? " (the file was kept as " + aside + ")" : std::string();
         ENG_LOG(Warning, "SETTINGS", "%s cannot be %s; using the defaults%s", file.c_str(), text ? "parsed" : "read",
-                moved ? " (the file was kept as settings.json.corrupt)" : "");
+                kept.c_str());
         return;
     }
     for (const auto& [key, v] : *doc->object()) {

@@ -61,6 +61,20 @@ TEST(Settings, ACorruptFileGivesDefaultsOneWarningAndIsKeptAside) {
     }
 }
 
+TEST(Settings, EachCorruptFileIsKeptBesideTheEarlierOnes) {
+    // Three starts, each finding a broken file: no copy kept aside replaces another.
+    test::TempDir data;
+    const std::string texts[] = {"{\"first\"", "[\"second\"]", "third"};
+    for (const std::string& text : texts) {
+        writeText(data.path() + "/settings.json", text);
+        test::TestEngine te({.writableDir = data.path()});
+        EXPECT_EQ(te.engine->settings().getInt("USER_LANG", 4), 4);
+    }
+    EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt"), texts[0]);
+    EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt.1"), texts[1]);
+    EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt.2"), texts[2]);
+}
+
 TEST(Settings, AnUnwritableFolderKeepsValuesInMemory) {
     // A folder below a plain file can be created by nobody, not even root.
     test::TempDir tmp;

@@ -45,7 +45,8 @@ private:
 
 // Key-value settings store, kept in "settings.json" in the writable directory and rewritten atomically on
 // every change. A file that cannot be read or parsed gives the defaults and one warning; it is left in place
-// (renamed to settings.json.corrupt) rather than silently overwritten.
+// (renamed to settings.json.corrupt, or .corrupt.1, .2, ... beside earlier copies) rather than silently
+// overwritten.
 class Settings {
 public:
     Settings(FileSystem& files, EventLog& events);
