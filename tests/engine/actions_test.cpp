@@ -1,6 +1,7 @@
 // The action maths and the time rules of chains: easings, jumps, Bézier, rotate-to, no drift, stacking.
 #include "engine/actions.hpp"
 #include "engine/progress.hpp"
+#include "engine/sprite.hpp"
 #include "fake_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,58 @@ TEST_F(ActionTest, FadeScaleTintAndProgressWriteTheirValues) {
     node->runAction(progressTo(0.1, 50));
     node->stepActionsAndTimers(0.2);
     EXPECT_EQ(te.countLogs(LogLevel::Warning, "progressTo"), 1);
+}
+
+// ----- frame animation -----
+
+TEST_F(ActionTest, FrameAnimationShowsEachFrameInTurnAndKeepsTheSpritesPlace) {
+    te.addPicture("gfx/sheet.png", 120, 40);
+    te.addPicture("gfx/still.png", 10, 10);
+    const TexturePtr sheet = te.engine->textures().get("gfx/sheet.png");
+    const std::vector<SpriteFrame> frames = {
+        {sheet, {{0, 0}, {40, 40}}}, {sheet, {{40, 0}, {40, 40}}}, {sheet, {{80, 0}, {30, 20}}}};
+
+    // A sprite made from a frame shows that rectangle at its size.
+    const auto fromFrame = Sprite::createWithFrame(frames[1]);
+    EXPECT_EQ(fromFrame->contentSize(), (Size{40, 40}));
+    EXPECT_EQ(fromFrame->frame().rect, frames[1].rect);
+    EXPECT_EQ(fromFrame->imagePath(), "gfx/sheet.png");
+
+    struct Row {
+        bool restore;
+        const char* endImage;
+        Size endSize;
+    };
+    const Row rows[] = {{true, "gfx/still.png", {10, 10}}, {false, "gfx/sheet.png", {30, 20}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.restore);
+        const auto sprite = Sprite::create("gfx/still.png");
+        sprite->setPosition(70, 80);
+        sprite->setAnchor({0, 1});
+        sprite->setScale(2);
+        sprite->setRotation(15);
+        sprite->setOpacity(90);
+        sprite->runAction(moveBy(10, {10, 0}));
+        sprite->runAction(
+            animate({.frames = frames, .secondsPerFrame = 0.1, .loops = 2, .restoreOriginalFrame = r.restore}));
+        // Halfway through each frame of the two loops.
+        sprite->stepActionsAndTimers(0.05);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sprite->frame().rect, frames[std::size_t(i % 3)].rect);
+            EXPECT_EQ(sprite->contentSize(), frames[std::size_t(i % 3)].rect.size);
+            sprite->stepActionsAndTimers(0.1);
+        }
+        EXPECT_EQ(sprite->numberOfRunningActions(), 1); // the animation has ended, the move goes on
+        EXPECT_EQ(sprite->imagePath(), r.endImage);
+        EXPECT_EQ(sprite->contentSize(), r.endSize);
+        // Changing pictures changed nothing else about the sprite.
+        EXPECT_NEAR(sprite->position().x, 70 + 0.65f, 1e-3f);
+        EXPECT_EQ(sprite->anchor(), (Vec2{0, 1}));
+        EXPECT_EQ(sprite->scaleX(), 2);
+        EXPECT_EQ(sprite->rotation(), 15);
+        EXPECT_EQ(sprite->opacity(), 90);
+    }
 }
 
 // ----- stopping from inside -----
