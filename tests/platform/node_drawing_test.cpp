@@ -1,0 +1,131 @@
+// What nodes draw on the software renderer: progress indicators (bar and radial) and tinted sprites, checked by
+// the colour at chosen points.
+#include "engine/progress.hpp"
+#include "engine/sprite.hpp"
+#include "engine/testing/harness.hpp"
+#include "test_media.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using eng::Color4B;
+using eng::Vec2;
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+struct Probe {
+    Vec2 offset; // design units from the node's centre, y up
+    Color4B expected;
+};
+
+struct DrawingCase {
+    const char* name;
+    // Makes the node to draw from the 100 x 100 white picture "gfx/White.png".
+    std::function<eng::NodePtr()> make;
+    std::vector<Probe> probes;
+};
+
+eng::NodePtr progress(eng::ProgressType type, Vec2 midpoint, Vec2 rate, float percent) {
+    auto p = eng::ProgressIndicator::create(eng::Sprite::create("gfx/White.png"));
+    p->setType(type);
+    p->setMidpoint(midpoint);
+    p->setBarChangeRate(rate);
+    p->setPercentage(percent);
+    return p;
+}
+
+eng::NodePtr radial(float percent) {
+    return progress(eng::ProgressType::Radial, {0.5f, 0.5f}, {1, 1}, percent);
+}
+
+// Points in the four quadrants around the centre, clockwise from the top right.
+const Vec2 kTopRight{25, 25}, kBottomRight{25, -25}, kBottomLeft{-25, -25}, kTopLeft{-25, 25};
+
+const DrawingCase kCases[] = {
+    {"RadialQuarterFillsTheTopRight",
+     [] { return radial(25); },
+     {{kTopRight, kWhite}, {kBottomRight, kBlack}, {kBottomLeft, kBlack}, {kTopLeft, kBlack}}},
+    {"RadialHalfFillsTheRightSide",
+     [] { return radial(50); },
+     {{kTopRight, kWhite}, {kBottomRight, kWhite}, {kBottomLeft, kBlack}, {kTopLeft, kBlack}}},
+    {"RadialThreeQuartersLeavesTheTopLeft",
+     [] { return radial(75); },
+     {{kTopRight, kWhite}, {kBottomRight, kWhite}, {kBottomLeft, kWhite}, {kTopLeft, kBlack}}},
+    {"RadialEighthStopsAtTheTopRightCorner",
+     [] { return radial(12.5f); },
+     {{{10, 40}, kWhite}, {{40, 10}, kBlack}, {{-10, 40}, kBlack}}},
+    {"RadialFullCoversEverything",
+     [] { return radial(100); },
+     {{kTopRight, kWhite}, {kBottomRight, kWhite}, {kBottomLeft, kWhite}, {kTopLeft, kWhite}}},
+    {"BarFillsFromTheLeft",
+     [] {
+         return progress(eng::ProgressType::Bar, {0, 0}, {1, 0}, 30);
+     },
+     {{{-40, 40}, kWhite}, {{-40, -40}, kWhite}, {{-5, 0}, kBlack}, {{40, 0}, kBlack}}},
+    {"BarGrowsFromTheMiddleBothWays",
+     [] {
+         return progress(eng::ProgressType::Bar, {0.5f, 0.5f}, {1, 1}, 50);
+     },
+     {{{0, 0}, kWhite}, {{20, -20}, kWhite}, {{40, 0}, kBlack}, {{0, -40}, kBlack}}},
+    {"IndicatorOpacityFadesItsPicture",
+     [] {
+         auto p = radial(100);
+         p->setOpacity(128);
+         return p;
+     },
+     {{kTopRight, {128, 128, 128, 255}}}},
+    {"TintMultipliesThePicture",
+     [] {
+         auto s = eng::Sprite::create("gfx/White.png");
+         s->setColor({255, 128, 0});
+         return s;
+     },
+     {{kTopRight, {255, 128, 0, 255}}, {kBottomLeft, {255, 128, 0, 255}}}},
+};
+
+bool near(Color4B a, Color4B b) {
+    const int tolerance = 3;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class NodeDrawingTest : public ::testing::TestWithParam<DrawingCase> {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(m_assets.file("gfx"));
+        ASSERT_TRUE(test_media::writeSolidPng(m_assets.file("gfx/White.png"), 100, 100, kWhite));
+    }
+    test_media::TempDir m_assets;
+};
+
+TEST_P(NodeDrawingTest, ColoursAtChosenPoints) {
+    const DrawingCase& c = GetParam();
+    eng::testing::Harness h({.assetRoot = m_assets.path(), .render = true, .width = 512, .height = 384});
+    auto scene = eng::Scene::create("DrawingScene");
+    eng::NodePtr node = c.make();
+    node->setPosition(512, 384);
+    scene->addChild(node);
+    h.run(scene);
+    h.step();
+    const eng::Image shot = h.shot();
+    ASSERT_TRUE(shot.hasPixels());
+    for (const Probe& p : c.probes) {
+        const Vec2 at = h.director().designToPixel(Vec2{512, 384} + p.offset);
+        const Color4B got = shot.pixel(int(at.x), int(at.y));
+        EXPECT_TRUE(near(got, p.expected))
+            << "at (" << p.offset.x << ", " << p.offset.y << "): got (" << int(got.r) << "," << int(got.g) << ","
+            << int(got.b) << "), wanted (" << int(p.expected.r) << "," << int(p.expected.g) << "," << int(p.expected.b)
+            << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeDrawingTest, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
