@@ -1,0 +1,139 @@
+// The window loop on a scripted window: clamped frame steps after a stall, minimise and restore reaching the
+// application once each, no drawing while minimised, and the end of the loop when the window closes.
+#include "desktop/run_modes.hpp"
+#include "engine/application.hpp"
+#include "fake_platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = eng::PlatformEvent::Kind;
+
+// One pass of the loop as the window sees it: the events it delivers, then the clock reading of that frame.
+struct WindowFrame {
+    std::vector<Kind> events;
+    double clockSeconds;
+};
+
+// Delivers each frame's events, then moves its clock to that frame's reading once they have all been taken.
+class ScriptedWindow final : public eng::Window {
+public:
+    explicit ScriptedWindow(std::vector<WindowFrame> frames) : m_frames(frames.begin(), frames.end()) {}
+    bool pollEvent(eng::PlatformEvent& event) override {
+        if (m_frames.empty()) {
+            event = {};
+            event.kind = Kind::Quit; // a script that runs out closes the window
+            return true;
+        }
+        WindowFrame& frame = m_frames.front();
+        if (!frame.events.empty()) {
+            event = {};
+            event.kind = frame.events.front();
+            frame.events.erase(frame.events.begin());
+            return true;
+        }
+        m_now = frame.clockSeconds;
+        m_frames.pop_front();
+        return false;
+    }
+    double nowSeconds() override { return m_now; }
+    void sizeInPixels(int& width, int& height) override {
+        width = 1024;
+        height = 768;
+    }
+
+private:
+    std::deque<WindowFrame> m_frames;
+    double m_now = 0;
+};
+
+// Draws nothing; counts the frames shown.
+class CountingGraphics final : public eng::GraphicsDevice {
+public:
+    eng::TextureHandle createTexture(const eng::Image&) override { return 1; }
+    eng::TextureHandle createRenderTarget(int, int) override { return 1; }
+    void updateTexture(eng::TextureHandle, const eng::Image&) override {}
+    void destroyTexture(eng::TextureHandle) override {}
+    void setRenderTarget(eng::TextureHandle) override {}
+    void targetSize(int& width, int& height) override {
+        width = 1024;
+        height = 768;
+    }
+    void clear(eng::Color4B) override {}
+    void setClip(const eng::PixelRect*) override {}
+    void drawGeometry(eng::TextureHandle, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
+    eng::Image readPixels() override { return {}; }
+    void present() override { ++presented; }
+    int presented = 0;
+};
+
+class WindowPlatform final : public eng::PlatformBackend {
+public:
+    explicit WindowPlatform(std::vector<WindowFrame> frames) : scriptedWindow(std::move(frames)) {}
+    const char* name() const override { return "scripted window"; }
+    eng::GraphicsDevice* graphics() override { return &graphicsDevice; }
+    eng::ImageCodec& images() override { return imageCodec; }
+    eng::FontRasterizer& fonts() override { return fontRasterizer; }
+    eng::AudioBackend& audio() override { return audioBackend; }
+    eng::SystemShell& shell() override { return systemShell; }
+    eng::Window* window() override { return &scriptedWindow; }
+
+    ScriptedWindow scriptedWindow;
+    CountingGraphics graphicsDevice;
+    eng::test::FakeImages imageCodec;
+    eng::test::FakeFonts fontRasterizer;
+    eng::test::FakeAudio audioBackend;
+    eng::test::FakeShell systemShell;
+};
+
+// Writes what the window loop tells it into `calls`.
+class RecordingApp final : public eng::Application {
+public:
+    explicit RecordingApp(std::string& calls) : m_calls(calls) {}
+    bool didFinishLaunching() override { return true; }
+    void didEnterBackground() override { m_calls += "background "; }
+    void willEnterForeground() override { m_calls += "foreground "; }
+
+private:
+    std::string& m_calls;
+};
+
+TEST(WindowLoop, StallsAreClampedAndMinimiseAndRestoreReachTheApplicationOnce) {
+    constexpr double kFrame = 1.0 / 60;
+    const double back = kFrame + 4.0;
+    const std::vector<WindowFrame> frames = {
+        {{}, kFrame},                                          // an ordinary frame
+        {{}, kFrame + 5.0},                                    // a five-second stall: one clamped step
+        {{}, back},                                            // a clock read earlier than the last: no step back
+        {{Kind::Minimized, Kind::Minimized}, back + kFrame},   // minimised: the app hears it once, nothing drawn
+        {{}, back + 2 * kFrame},                               // still minimised
+        {{Kind::Restored, Kind::Restored}, back + 3 * kFrame}, // restored: heard once, drawn again
+        {{Kind::Quit}, back + 4 * kFrame},
+    };
+    auto platform = std::make_unique<WindowPlatform>(frames);
+    WindowPlatform& p = *platform;
+    eng::test::TempDir assets, data;
+    eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
+                       std::move(platform));
+    engine.director().setAnimationInterval(0.001); // the loop sleeps out each frame's spare time: keep it short
+    std::string calls;
+    eng::Application::install(std::make_unique<RecordingApp>(calls));
+
+    const int status = runWindow(engine, "", "", {});
+    eng::Application::install(nullptr);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(calls, "background foreground ");
+    // Steps: 1/60, 0.1 (clamped), 0 (the clock went back), then three ordinary frames; none for the closing one.
+    EXPECT_NEAR(engine.director().time(), kFrame + eng::kMaxFrameStep + 3 * kFrame, 1e-9);
+    EXPECT_EQ(engine.director().frameCount(), 6u);
+    // Drawn and shown on every frame but the two while minimised.
+    EXPECT_EQ(p.graphicsDevice.presented, 4);
+}
+
+} // namespace
