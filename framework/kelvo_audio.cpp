@@ -124,10 +124,16 @@ void KelvoAudio::playGameTheme(int low, int high) {
 
 void KelvoAudio::setVolume(eng::Node& layer, float durationSeconds, float target) {
     targetVolume = target;
-    totalUpdate = static_cast<int>(durationSeconds / kFadeStepSeconds);
-    if (totalUpdate <= 0) {
-        // Also covers a negative or NaN duration: one step, straight to the target's side.
+    // The count is tested before it is made an int: converting a NaN, or a count beyond int's range, is undefined.
+    // A duration under one step, negative or NaN gives one step; an absurdly long one is capped.
+    const float steps = durationSeconds / kFadeStepSeconds;
+    constexpr float kMostSteps = 1.0e9f;
+    if (!(steps >= 1.0f)) {
         totalUpdate = 1;
+    } else if (steps > kMostSteps) {
+        totalUpdate = static_cast<int>(kMostSteps);
+    } else {
+        totalUpdate = static_cast<int>(steps);
     }
     volumeNow = player().musicVolume();
     difPerUpdate = std::fabs(volumeNow - targetVolume) / static_cast<float>(totalUpdate);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
 
 using apptest::AppHarness;
@@ -80,7 +82,13 @@ class VolumeFade : public ::testing::TestWithParam<FadeCase> {};
 
 TEST_P(VolumeFade, StepsEveryPointZeroSixSecondsAndLogsEachStep) {
     AppHarness app;
-    LogCapture quiet;
+    // The fade's own lines, whatever their level.
+    std::vector<std::string> lines;
+    const eng::LogSink previous = eng::setLogSink([&](eng::LogLevel, std::string_view tag, std::string_view message) {
+        if (tag == "AUDIO") {
+            lines.emplace_back(message);
+        }
+    });
     eng::engine().sound().setMusicVolume(GetParam().from);
     auto layer = eng::Layer::create();
     auto scene = eng::Scene::create("Fade");
@@ -99,14 +107,31 @@ TEST_P(VolumeFade, StepsEveryPointZeroSixSecondsAndLogsEachStep) {
             times.push_back(e.t);
         }
     }
+    eng::setLogSink(previous);
     ASSERT_EQ(times.size(), static_cast<std::size_t>(GetParam().steps));
     EXPECT_NEAR(times.front() - (app.h().time() - 0.06 * GetParam().steps - 0.1), 0.06, apptest::kFrame);
     EXPECT_NEAR(eng::engine().sound().musicVolume(), GetParam().target, 1e-4);
+
+    // "Diff = " once with the step size, then "Volume = " after every step with the volume read back.
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(GetParam().steps) + 1);
+    char diff[64];
+    std::snprintf(diff, sizeof diff, "Diff = %f",
+                  static_cast<double>(std::fabs(GetParam().from - GetParam().target) / GetParam().steps));
+    EXPECT_EQ(lines.front(), diff);
+    char last[64];
+    std::snprintf(last, sizeof last, "Volume = %f", static_cast<double>(eng::engine().sound().musicVolume()));
+    EXPECT_EQ(lines.back(), last);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("Volume = ", 0), 0u) << lines[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KelvoAudio, VolumeFade,
                          ::testing::Values(FadeCase{0.05f, 1.0f, 0.0f, 1}, FadeCase{1.0f, 1.0f, 0.0f, 16},
-                                           FadeCase{0.5f, 0.2f, 0.8f, 8}, FadeCase{0.0f, 0.5f, 0.5f, 1}));
+                                           FadeCase{0.5f, 0.2f, 0.8f, 8}, FadeCase{0.0f, 0.5f, 0.5f, 1},
+                                           // Durations no fade can have: one step straight to the target.
+                                           FadeCase{-2.0f, 1.0f, 0.25f, 1},
+                                           FadeCase{std::numeric_limits<float>::quiet_NaN(), 0.75f, 0.0f, 1}));
 
 TEST(KelvoAudio, StoppingTheLayersActionsEndsTheFadeWhereItIs) {
     AppHarness app;
