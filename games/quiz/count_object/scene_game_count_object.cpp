@@ -42,6 +42,8 @@ constexpr double kPulseUp = 0.2, kPulseDown = 0.3;
 constexpr double kRightShrink = 0.5;                   // the other panels leave (back-in)
 constexpr double kWrongShrink = 0.2, kWrongGrow = 0.3; // the other panels dip and come back
 constexpr double kBannerGrow = 1.0, kBannerFade = 0.25;
+// Tag of the layer's pending unfreeze after a wrong answer.
+constexpr int kUnfreezeTag = 1;
 
 // Panel p and its numeral pulse once.
 eng::Act pulse() {
@@ -234,6 +236,9 @@ void SceneGameCountObject::showBenar(int panel) {
         return;
     }
     m_freeze = true;
+    // A wrong touch before this question (the one before the first question is always wrong) may still have its
+    // unfreeze pending; it must not open the pause before the next question to a second answer.
+    stopActionByTag(kUnfreezeTag);
     const int r = GlobalVar::getRandom(1, 4);
     char sound[16];
     std::snprintf(sound, sizeof sound, "sfx/win%d", r);
@@ -265,7 +270,9 @@ void SceneGameCountObject::showSalah(int panel) {
         return;
     }
     m_freeze = true;
-    runAction(eng::seq(eng::wait(kWrongPause), eng::call([this] { unfreeze(); })));
+    // Each wrong answer freezes for its own full pause: an earlier one's unfreeze is dropped.
+    stopActionByTag(kUnfreezeTag);
+    runAction(eng::seq(eng::wait(kWrongPause), eng::call([this] { unfreeze(); })).withTag(kUnfreezeTag));
     KelvoAudio::playEffect("sfx/wrong");
     for (int p = 1; p <= 3; ++p) {
         AnswerPanel& each = m_answerPanels[std::size_t(p - 1)];

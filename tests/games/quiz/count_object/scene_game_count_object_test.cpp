@@ -170,4 +170,80 @@ TEST(CountObject, AWrongAnswerNeverMovesOnAndTouchesWhileFrozenDoNothing) {
     EXPECT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 2; }, 1.1));
 }
 
+// A quick child touches a panel before the first question (always wrong: nothing is asked yet), then answers
+// the first question within the 0.6 s that touch froze the scene for. The early touch's unfreeze must not cut
+// the new answer's pause short: a second touch after it still does nothing.
+struct EarlyTouchCase {
+    const char* label;
+    bool answerRight;
+    int cheers;    // "sfx/win<n>" effects in all
+    int wrongs;    // "sfx/wrong" effects in all, the early touch included
+    int questions; // "sfx/how_many" effects 3 s after the answer
+};
+
+void PrintTo(const EarlyTouchCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class CountObjectEarlyTouch : public ::testing::TestWithParam<EarlyTouchCase> {};
+
+TEST_P(CountObjectEarlyTouch, DoesNotUnfreezeALaterAnswer) {
+    const EarlyTouchCase& c = GetParam();
+    QuizHarness q;
+    q.show<SceneGameCountObject>();
+    q.h().advance(kFirstQuestion - 0.15);
+    q.h().tap(kPanels[0]);
+    ASSERT_EQ(q.countEffect("sfx/wrong.ogg"), 1) << "a touch before the first question is a wrong answer";
+    ASSERT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 1; }, 0.5));
+    q.h().advance(0.1);
+
+    // The pictures and numbers are set at once and grow in; a quick finger does not wait for them.
+    const auto picturesOf = [&](const std::string& path) {
+        return eng::findNodes(*q.h().scene(), [&](const eng::Node& n) {
+            const auto* s = dynamic_cast<const eng::Sprite*>(&n);
+            return s && s->imagePath() == path;
+        });
+    };
+    int count = -1;
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
+            count = int(picturesOf(kKinds[k].picture).size());
+        }
+    }
+    ASSERT_GE(count, 1) << captionOf(q);
+    int rightPanel = -1, wrongPanel = -1;
+    for (int p = 0; p < 3; ++p) {
+        for (int n = 1; n <= kMaxAnswer; ++n) {
+            for (eng::Node* numeral : picturesOf("gfx/SceneGameCountObject/" + std::to_string(n) + ".png")) {
+                if (numeral->position() == kPanels[std::size_t(p)]) {
+                    (n == count ? rightPanel : wrongPanel) = p;
+                }
+            }
+        }
+    }
+    ASSERT_GE(rightPanel, 0);
+    ASSERT_GE(wrongPanel, 0);
+    const eng::Vec2 answer = kPanels[std::size_t(c.answerRight ? rightPanel : wrongPanel)];
+
+    const double answeredAt = q.h().time();
+    q.h().tap(answer);
+    // Past the early touch's 0.6 s, still within this answer's pause.
+    q.h().advance(0.4);
+    q.h().tap(answer);
+    q.h().advance(answeredAt + 3.0 - q.h().time());
+
+    int cheers = 0;
+    for (const std::string& e : q.effects()) {
+        cheers += e.rfind("sfx/win", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(cheers, c.cheers);
+    EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), c.wrongs);
+    EXPECT_EQ(q.countEffect("sfx/how_many.ogg"), c.questions);
+}
+
+INSTANTIATE_TEST_SUITE_P(CountObject, CountObjectEarlyTouch,
+                         ::testing::Values(EarlyTouchCase{"right", true, 1, 1, 2},
+                                           EarlyTouchCase{"wrong", false, 0, 2, 1}),
+                         [](const auto& row) { return std::string(row.param.label); });
+
 } // namespace
