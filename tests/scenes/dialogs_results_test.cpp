@@ -23,6 +23,65 @@ void press(AppHarness& app, const std::string& name) {
     app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, {box.midX(), box.midY()});
 }
 
+// ----- both dialogs: their elements pop in one after another -----
+
+struct PopCase {
+    const char* image;
+    double wait, seconds; // from the dialog's creation
+};
+
+// Steps the dialog frame by frame and checks, for every element, when it starts to grow from scale 0 and from
+// when on it stays at scale 1 (back-out overshoots on the way).
+template <typename Dialog> void expectPopIns(const std::vector<PopCase>& rows, const char* dialog) {
+    AppHarness app;
+    const double created = app.h().time();
+    app.show<Dialog>();
+    std::vector<eng::Node*> nodes;
+    for (const PopCase& row : rows) {
+        nodes.push_back(image(app, row.image));
+        ASSERT_NE(nodes.back(), nullptr) << dialog << " " << row.image;
+    }
+    std::vector<double> firstGrown(rows.size(), -1), lastNotOne(rows.size(), 0);
+    while (app.h().time() - created < 1.2) {
+        const double t = app.h().time() - created;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const float scale = nodes[i]->scale();
+            if (scale != 0.0f && firstGrown[i] < 0) {
+                firstGrown[i] = t;
+            }
+            if (scale != 1.0f) {
+                lastNotOne[i] = t;
+            }
+        }
+        app.h().step();
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Grown by the first frame after the wait; exactly 1 from the frame the scale-up ends.
+        EXPECT_NEAR(firstGrown[i], rows[i].wait + 1.0 / 60.0, kFrame) << dialog << " " << rows[i].image;
+        EXPECT_NEAR(lastNotOne[i], rows[i].wait + rows[i].seconds, kFrame) << dialog << " " << rows[i].image;
+    }
+}
+
+TEST(Dialogs, ElementsPopInWithTheirOwnWaitsAndTimes) {
+    expectPopIns<SceneDialogGame>({{"Box.png", 0, 0.5},
+                                   {"SceneDialogGame/TitleDialogGame.png", 0, 0.25},
+                                   {"ButtonClose1.png", 0.34, 0.5},
+                                   {"SceneDialogGame/ButtonGame1A.png", 0.44, 0.5},
+                                   {"SceneDialogGame/ButtonGame4A.png", 0.44, 0.5},
+                                   {"SceneDialogGame/ButtonGame3A.png", 0.54, 0.5},
+                                   {"SceneDialogGame/ButtonGame6A.png", 0.54, 0.5},
+                                   {"SceneDialogGame/ButtonGame2A.png", 0.64, 0.5},
+                                   {"SceneDialogGame/ButtonGame5A.png", 0.64, 0.5}},
+                                  "chooser");
+    expectPopIns<SceneDialogExit>({{"Box.png", 0, 0.5},
+                                   {"ButtonClose1.png", 0.25, 0.25},
+                                   {"Title.png", 0.36, 0.25},
+                                   {"SceneDialogExit/Text.png", 0.47, 0.25},
+                                   {"SceneDialogExit/ButtonLater1.png", 0.5, 0.25},
+                                   {"SceneDialogExit/ButtonReview1.png", 0.6, 0.25}},
+                                  "exit dialog");
+}
+
 // ----- game chooser -----
 
 TEST(DialogGame, OpensWithItsSpokenTitleAndTheThemeAndPopsItsButtonsIn) {
