@@ -379,6 +379,7 @@ void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
                 ids.push_back(lid);
             }
             bool swallowed = false;
+            bool leaving = false;
             for (const ListenerId lid : ids) {
                 const TouchListener* l = findTouchListener(node, lid); // an earlier callback may have removed it
                 if (!l || !l->began) {
@@ -393,11 +394,13 @@ void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
                         break;
                     }
                 }
+                // A listener that started a fade has ended input for this scene: nobody behind it hears the touch.
                 if (!m_impl->running || isInTransition()) {
+                    leaving = true;
                     break;
                 }
             }
-            if (swallowed) {
+            if (swallowed || leaving) {
                 break;
             }
         }
@@ -460,6 +463,9 @@ void Director::dispatchKey(KeyCode key, bool pressed) {
             auto fn = pressed ? l->pressed : l->released;
             if (fn) {
                 fn(key);
+            }
+            if (!m_impl->running || isInTransition()) {
+                return; // as with touches: once a fade has begun, nobody else hears the key
             }
         }
     }

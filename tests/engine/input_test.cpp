@@ -62,6 +62,22 @@ TEST_F(InputTest, NonSwallowingClaimsLetListenersBelowClaimToo) {
     EXPECT_EQ(log, "topb lowb tope lowe ");
 }
 
+TEST_F(InputTest, AListenerThatStartsAFadeEndsTheTouchForEveryoneBehindIt) {
+    listenerNode("low", 0, true, false);
+    Node* top = listenerNode("top", 1, true, false);
+    TouchListener leave;
+    leave.swallow = false;
+    leave.began = [this](const Touch&) {
+        log += "leave ";
+        te.director().replaceSceneWithFade(Scene::create("Next"), 1.0);
+        return true;
+    };
+    top->addTouchListener(std::move(leave));
+    touch(Phase::Began, {10, 10});
+    touch(Phase::Ended, {10, 10});
+    EXPECT_EQ(log, "topb leave ");
+}
+
 TEST_F(InputTest, HiddenAndDisabledListenersAreSkippedAndParentsComeBehindChildren) {
     Node* parent = listenerNode("parent", 0, false, true);
     listenerNode("child", -1, false, true, parent); // drawn before its parent, so asked after it
@@ -90,6 +106,21 @@ TEST_F(InputTest, KeysReachEveryKeyListener) {
     EXPECT_EQ(keys, ""); // queued input waits for the end of the frame
     te.step();
     EXPECT_EQ(keys, "1p6 0p6 1r 0r ");
+
+    // A listener in front that leaves through a fade takes the key for itself.
+    keys.clear();
+    auto front = Node::create();
+    KeyListener leave;
+    leave.pressed = [this, &keys](KeyCode) {
+        keys += "leave ";
+        te.director().replaceSceneWithFade(Scene::create("Next"), 1.0);
+    };
+    front->addKeyListener(std::move(leave));
+    scene->addChild(front, 5);
+    te.director().queueKey(KeyCode::Back, true);
+    te.director().queueKey(KeyCode::Back, false);
+    te.step();
+    EXPECT_EQ(keys, "leave ");
 }
 
 class MenuTest : public InputTest {
