@@ -231,6 +231,15 @@ bool SceneGameCountObject::onTouchBegan(const eng::Touch& touch) {
     return true;
 }
 
+void SceneGameCountObject::stopPanelActions() {
+    // An answer may come while the panels still pop in. Both would write the scale, and the pop-in, ending
+    // later, would bring back the panels a right answer sends away.
+    for (AnswerPanel& each : m_answerPanels) {
+        each.panel->stopAllActions();
+        each.numeral->stopAllActions();
+    }
+}
+
 void SceneGameCountObject::showBenar(int panel) {
     if (panel < 1 || panel > 3) {
         return;
@@ -252,6 +261,7 @@ void SceneGameCountObject::showBenar(int panel) {
         eng::seq(eng::backOut(eng::scaleTo(kBannerGrow, 1.0f)), eng::fadeOut(kBannerFade), eng::removeSelf()));
     addChild(std::move(banner));
 
+    stopPanelActions();
     for (int p = 1; p <= 3; ++p) {
         AnswerPanel& each = m_answerPanels[std::size_t(p - 1)];
         if (p == panel) {
@@ -274,6 +284,7 @@ void SceneGameCountObject::showSalah(int panel) {
     stopActionByTag(kUnfreezeTag);
     runAction(eng::seq(eng::wait(kWrongPause), eng::call([this] { unfreeze(); })).withTag(kUnfreezeTag));
     KelvoAudio::playEffect("sfx/wrong");
+    stopPanelActions();
     for (int p = 1; p <= 3; ++p) {
         AnswerPanel& each = m_answerPanels[std::size_t(p - 1)];
         if (p == panel) {

@@ -60,6 +60,9 @@ protected:
     std::span<const ClosingRow> closingTable() const override;
 
 private:
+    // Ends the panels' and numerals' running pop-in or reaction before the next reaction starts.
+    void stopPanelActions();
+
     struct AnswerPanel {
         eng::Sprite* panel = nullptr;
         eng::Sprite* numeral = nullptr; // its tag is the number it shows

@@ -170,6 +170,42 @@ TEST(CountObject, AWrongAnswerNeverMovesOnAndTouchesWhileFrozenDoNothing) {
     EXPECT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 2; }, 1.1));
 }
 
+// The right panel and a wrong one (0..2 from the top) of the question just asked, read off the tree before the
+// pictures and numbers have grown in: a quick finger does not wait for them. -1 when not found.
+struct PanelsFound {
+    int right = -1;
+    int wrong = -1;
+};
+
+PanelsFound findPanels(QuizHarness& q) {
+    const auto picturesOf = [&](const std::string& path) {
+        return eng::findNodes(*q.h().scene(), [&](const eng::Node& n) {
+            const auto* s = dynamic_cast<const eng::Sprite*>(&n);
+            return s && s->imagePath() == path;
+        });
+    };
+    PanelsFound found;
+    int count = -1;
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
+            count = int(picturesOf(kKinds[k].picture).size());
+        }
+    }
+    if (count < 1) {
+        return found;
+    }
+    for (int p = 0; p < 3; ++p) {
+        for (int n = 1; n <= kMaxAnswer; ++n) {
+            for (eng::Node* numeral : picturesOf("gfx/SceneGameCountObject/" + std::to_string(n) + ".png")) {
+                if (numeral->position() == kPanels[std::size_t(p)]) {
+                    (n == count ? found.right : found.wrong) = p;
+                }
+            }
+        }
+    }
+    return found;
+}
+
 // A quick child touches a panel before the first question (always wrong: nothing is asked yet), then answers
 // the first question within the 0.6 s that touch froze the scene for. The early touch's unfreeze must not cut
 // the new answer's pause short: a second touch after it still does nothing.
@@ -197,33 +233,10 @@ TEST_P(CountObjectEarlyTouch, DoesNotUnfreezeALaterAnswer) {
     ASSERT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 1; }, 0.5));
     q.h().advance(0.1);
 
-    // The pictures and numbers are set at once and grow in; a quick finger does not wait for them.
-    const auto picturesOf = [&](const std::string& path) {
-        return eng::findNodes(*q.h().scene(), [&](const eng::Node& n) {
-            const auto* s = dynamic_cast<const eng::Sprite*>(&n);
-            return s && s->imagePath() == path;
-        });
-    };
-    int count = -1;
-    for (std::size_t k = 0; k < kKinds.size(); ++k) {
-        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
-            count = int(picturesOf(kKinds[k].picture).size());
-        }
-    }
-    ASSERT_GE(count, 1) << captionOf(q);
-    int rightPanel = -1, wrongPanel = -1;
-    for (int p = 0; p < 3; ++p) {
-        for (int n = 1; n <= kMaxAnswer; ++n) {
-            for (eng::Node* numeral : picturesOf("gfx/SceneGameCountObject/" + std::to_string(n) + ".png")) {
-                if (numeral->position() == kPanels[std::size_t(p)]) {
-                    (n == count ? rightPanel : wrongPanel) = p;
-                }
-            }
-        }
-    }
-    ASSERT_GE(rightPanel, 0);
-    ASSERT_GE(wrongPanel, 0);
-    const eng::Vec2 answer = kPanels[std::size_t(c.answerRight ? rightPanel : wrongPanel)];
+    const PanelsFound panels = findPanels(q);
+    ASSERT_GE(panels.right, 0) << captionOf(q);
+    ASSERT_GE(panels.wrong, 0);
+    const eng::Vec2 answer = kPanels[std::size_t(c.answerRight ? panels.right : panels.wrong)];
 
     const double answeredAt = q.h().time();
     q.h().tap(answer);
@@ -245,5 +258,34 @@ INSTANTIATE_TEST_SUITE_P(CountObject, CountObjectEarlyTouch,
                          ::testing::Values(EarlyTouchCase{"right", true, 1, 1, 2},
                                            EarlyTouchCase{"wrong", false, 0, 2, 1}),
                          [](const auto& row) { return std::string(row.param.label); });
+
+// However early the right answer comes while the panels still pop in, the other two panels leave and stay away
+// until the next question; only the touched one stays on screen.
+class CountObjectQuickRightAnswer : public ::testing::TestWithParam<double> {};
+
+TEST_P(CountObjectQuickRightAnswer, SendsTheOtherPanelsAway) {
+    QuizHarness q;
+    q.show<SceneGameCountObject>();
+    ASSERT_TRUE(q.advanceUntil([&] { return q.countEffect("sfx/how_many.ogg") == 1; }, 2));
+    q.h().advance(GetParam());
+    const PanelsFound panels = findPanels(q);
+    ASSERT_GE(panels.right, 0) << captionOf(q);
+    q.h().tap(kPanels[std::size_t(panels.right)]);
+    // Until just before the next question, 1.5 s after the answer.
+    q.h().advance(kNextQuestion - 0.1);
+    ASSERT_EQ(q.countEffect("sfx/how_many.ogg"), 1);
+    const auto left = q.shown("gfx/SceneGameCountObject/PanelNomer.png");
+    ASSERT_EQ(left.size(), 1u) << "panels on screen after a right answer " << GetParam() << " s into the question";
+    EXPECT_EQ(QuizHarness::centre(left[0]), kPanels[std::size_t(panels.right)]);
+    int numerals = 0;
+    for (int n = 1; n <= kMaxAnswer; ++n) {
+        numerals += int(q.shown("gfx/SceneGameCountObject/" + std::to_string(n) + ".png").size());
+    }
+    EXPECT_EQ(numerals, 1);
+}
+
+// Seconds into the question: all three panels still growing, panel 3 growing with its number not yet shown,
+// the panels settling, all settled.
+INSTANTIATE_TEST_SUITE_P(CountObject, CountObjectQuickRightAnswer, ::testing::Values(0.1, 0.5, 0.9, 1.3));
 
 } // namespace
