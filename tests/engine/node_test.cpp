@@ -5,10 +5,14 @@
 #include "engine/label.hpp"
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
+#include "engine/particles.hpp"
+#include "engine/progress.hpp"
 #include "engine/sprite.hpp"
 #include "fake_platform.hpp"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace eng {
 namespace {
@@ -146,6 +150,89 @@ TEST_F(NodeTest, DumpReportsWorldPlacesVisibilityAndTypeFields) {
     EXPECT_EQ((*s.get("box")->array())[2].number(), 100);
     EXPECT_FALSE(s.get("visible")->boolean(true));
     EXPECT_EQ(findByImage(*scene, "gfx/a.png"), sprite.get());
+}
+
+// A scalar of the dump as JSON text, so rows can name the expected value of any type.
+std::string scalarText(const JsonValue& v) {
+    if (const auto* b = std::get_if<bool>(&v.v)) {
+        return *b ? "true" : "false";
+    }
+    if (const auto* d = std::get_if<double>(&v.v)) {
+        return jsonNumber(*d);
+    }
+    if (const auto* str = std::get_if<std::string>(&v.v)) {
+        return jsonQuote(*str);
+    }
+    return "<not a scalar>";
+}
+
+void collectByKind(const JsonValue& node, std::map<std::string, std::vector<const JsonValue*>>& out) {
+    out[node.get("kind") ? node.get("kind")->string() : "<no kind>"].push_back(&node);
+    if (const JsonValue* kids = node.get("children"); kids && kids->array()) {
+        for (const JsonValue& c : *kids->array()) {
+            collectByKind(c, out);
+        }
+    }
+}
+
+TEST_F(NodeTest, DumpGivesEveryKindItsFields) {
+    te.addPicture("gfx/n.png", 80, 40);
+    te.addPicture("gfx/bar.png", 200, 20);
+    auto scene = Scene::create("S");
+    auto menu = Menu::create();
+    auto button = Button::create(Sprite::create("gfx/n.png"), Sprite::create("gfx/n.png"));
+    button->setEnabled(false);
+    menu->addChild(button);
+    std::vector<std::shared_ptr<MenuItem>> items = {Button::create(Sprite::create("gfx/n.png"), nullptr),
+                                                    Button::create(Sprite::create("gfx/n.png"), nullptr)};
+    auto toggle = Toggle::create(items);
+    toggle->setSelectedIndex(1);
+    menu->addChild(toggle);
+    menu->setOpacity(128); // menus pass their opacity down: the items are drawn at half
+    scene->addChild(menu);
+    scene->addChild(Label::create("Halo", "fonts/f.ttf", 20));
+    auto bar = ProgressIndicator::create(Sprite::create("gfx/bar.png"));
+    bar->setPercentage(40);
+    scene->addChild(bar);
+    scene->addChild(ColorLayer::create({0, 0, 0, 100})); // its colour's alpha is its opacity
+    scene->addChild(ParticleSystem::create(explosionPreset()));
+
+    const auto tree = parseJson(dumpNodeTree(*scene));
+    ASSERT_TRUE(tree);
+    std::map<std::string, std::vector<const JsonValue*>> byKind;
+    collectByKind(*tree, byKind);
+    for (const auto& [kind, nodes] : byKind) {
+        for (const JsonValue* n : nodes) {
+            for (const char* key : {"tag", "name", "pos", "box", "z", "visible", "opacity", "children"}) {
+                EXPECT_NE(n->get(key), nullptr) << kind << " has no " << key;
+            }
+        }
+    }
+    struct Row {
+        const char* kind;
+        const char* key;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"Button", "enabled", "false"},
+        {"Button", "image", "\"gfx/n.png\""},
+        {"Button", "opacity", "128"},
+        {"Toggle", "item", "1"},
+        {"Toggle", "opacity", "128"},
+        {"Menu", "opacity", "128"},
+        {"Label", "text", "\"Halo\""},
+        {"Progress", "percent", "40"},
+        {"Progress", "image", "\"gfx/bar.png\""},
+        {"ColorLayer", "opacity", "100"},
+        {"Particles", "visible", "true"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.kind) + "." + r.key);
+        ASSERT_FALSE(byKind[r.kind].empty());
+        const JsonValue* v = byKind[r.kind].front()->get(r.key);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(scalarText(*v), r.expected);
+    }
 }
 
 TEST_F(NodeTest, MissingPictureBecomesAPlaceholderWarnedOnce) {
