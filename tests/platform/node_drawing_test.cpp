@@ -1,5 +1,5 @@
-// What nodes draw on the software renderer: progress indicators (bar and radial) and tinted sprites, checked by
-// the colour at chosen points.
+// What nodes draw on the software renderer: progress indicators (bar and radial), tinted sprites and the fade
+// between two scenes, checked by the colour at chosen points.
 #include "engine/progress.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
@@ -122,6 +122,37 @@ TEST_P(NodeDrawingTest, ColoursAtChosenPoints) {
             << "at (" << p.offset.x << ", " << p.offset.y << "): got (" << int(got.r) << "," << int(got.g) << ","
             << int(got.b) << "), wanted (" << int(p.expected.r) << "," << int(p.expected.g) << "," << int(p.expected.b)
             << ")";
+    }
+}
+
+TEST(FadeDrawingTest, OldSceneDarkensInTheFirstHalfAndTheNewOneLightensInTheSecond) {
+    test_media::TempDir assets;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 256, .height = 192});
+    auto scene = [](Color4B colour) {
+        auto s = eng::Scene::create("FadeScene");
+        s->addChild(eng::ColorLayer::create(colour));
+        return s;
+    };
+    h.run(scene({255, 0, 0, 255}));
+    h.step();
+    h.director().replaceSceneWithFade(scene({0, 255, 0, 255}), 1.0);
+    struct Row {
+        int framesIntoFade;
+        Color4B expected;
+    };
+    const Row rows[] = {
+        {15, {128, 0, 0, 255}}, // a quarter in: the old scene half dark
+        {30, {0, 0, 0, 255}},   // halfway: black
+        {45, {0, 128, 0, 255}}, // three quarters: the new scene half lit
+        {60, {0, 255, 0, 255}}, // over
+    };
+    int frames = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.framesIntoFade);
+        h.step(r.framesIntoFade - frames);
+        frames = r.framesIntoFade;
+        const Color4B got = h.shot().pixel(128, 96);
+        EXPECT_TRUE(near(got, r.expected)) << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
     }
 }
 
