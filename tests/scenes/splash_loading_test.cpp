@@ -94,6 +94,76 @@ TEST(Splash, LogoCoversTheBrandSceneForFourSecondsThenTheLettersAreInPlace) {
     EXPECT_EQ(bursts.size(), 3u);
 }
 
+// Where each picture of the brand scene has come to rest 4.7 s into it, once every chain but the clouds' drift and
+// the glow's turn has ended.
+struct RestCase {
+    const char* image; // under gfx/SceneSplash/
+    bool visible;
+    float scale;
+    int opacity;
+    eng::Vec2 anchor;
+    eng::Vec2 pos; // before the anchor moved; the test adds the anchor's shift over the picture's size
+};
+
+TEST(Splash, BrandScenePicturesComeToRestWhereTheirChainsEnd) {
+    AppHarness app;
+    ASSERT_TRUE(app.launch());
+    app.h().advance(SceneSplash::kLogoSeconds + 4.7);
+    ASSERT_EQ(app.h().sceneName(), "SceneSplash");
+
+    const RestCase rows[] = {
+        // The first poses hide at 3.2 s; every rock, sway and wave returns to where it began.
+        {"Tavit1.png", false, 1, 255, {0.5f, 0.5f}, {149, 196}},
+        {"Tavit2.png", true, 1, 255, {0.5f, 0.5f}, {148, 195}},
+        {"TavitKakiKanan.png", true, 1, 255, {0.5f, 0.5f}, {194, 101}},
+        {"TavitKakiKiri.png", true, 1, 255, {0.5f, 0.5f}, {107, 98}},
+        {"Nyanyi1.png", false, 1, 255, {0.5f, 0.5f}, {833, 185}},
+        {"Nyanyi2.png", true, 1, 255, {0.5f, 0.5f}, {833, 185}},
+        {"NyanyiTanganKanan.png", true, 1, 255, {0.9f, 0.6f}, {726, 163}},
+        {"NyanyiTanganKiri.png", true, 1, 255, {0.15f, 0.15f}, {892, 155}},
+        // Faded in and grown at 4.5 s; the trademark sign's bounces end at 4.6 s.
+        {"GlowTavit.png", true, 1, 255, {0.5f, 0.5f}, {512, 420}},
+        {"TM.png", true, 1, 255, {0.5f, 0.5f}, {747, 552}},
+    };
+    for (const RestCase& row : rows) {
+        const std::string path = std::string("gfx/SceneSplash/") + row.image;
+        eng::Node* node = app.h().findByImage(path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->isVisible(), row.visible) << path;
+        EXPECT_FLOAT_EQ(node->scale(), row.scale) << path;
+        EXPECT_EQ(node->opacity(), row.opacity) << path;
+        EXPECT_FLOAT_EQ(node->anchor().x, row.anchor.x) << path;
+        EXPECT_FLOAT_EQ(node->anchor().y, row.anchor.y) << path;
+        if (std::string(row.image) != "GlowTavit.png") {
+            EXPECT_NEAR(node->rotation(), 0, 1e-3) << path;
+        }
+        // The left hand starts with its anchor at (0, 0); every other picture at its centre.
+        const eng::Vec2 start =
+            std::string(row.image) == "NyanyiTanganKiri.png" ? eng::Vec2{0, 0} : eng::Vec2{0.5f, 0.5f};
+        const eng::Size size = node->contentSize();
+        EXPECT_NEAR(node->position().x, row.pos.x + (row.anchor.x - start.x) * size.width, 0.01) << path;
+        EXPECT_NEAR(node->position().y, row.pos.y + (row.anchor.y - start.y) * size.height, 0.01) << path;
+    }
+
+    // The caption has filled; cloud 5 has flown off to (-50, -35) of where its drift left it and vanished, while
+    // the other four clouds are full size and still drifting.
+    auto* caption = static_cast<eng::ProgressIndicator*>(
+        app.h().find([](const eng::Node& n) { return std::string(n.kind()) == "Progress"; }));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FLOAT_EQ(caption->percentage(), 100.0f);
+    const auto clouds = eng::findNodes(*app.h().scene(), [](const eng::Node& n) {
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(&n);
+        return sprite && sprite->imagePath() == "gfx/SceneSplash/Awan.png";
+    });
+    ASSERT_EQ(clouds.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(clouds[i]->scale(), 1.0f) << "cloud " << i + 1;
+    }
+    EXPECT_FLOAT_EQ(clouds[4]->scale(), 0.0f);
+    EXPECT_NEAR(clouds[4]->position().x, 512 + 25 - 25 + 25 - 50, 0.01);
+    EXPECT_NEAR(clouds[4]->position().y, 480 - 35, 0.01);
+}
+
 TEST(Loading, MenuReplacesItOnePointOneFiveSecondsAfterItIsCreatedAndBackIsIgnored) {
     AppHarness app;
     app.h().run(SceneLoading::createScene());
