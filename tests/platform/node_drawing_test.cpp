@@ -1,5 +1,6 @@
-// What nodes draw on the software renderer: progress indicators (bar and radial), tinted sprites and the fade
-// between two scenes, checked by the colour at chosen points.
+// What nodes draw on the software renderer: progress indicators (bar and radial), tinted sprites, labels aligned
+// in their boxes and the fade between two scenes, checked by the colour at chosen points.
+#include "engine/label.hpp"
 #include "engine/progress.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -155,6 +157,81 @@ TEST(FadeDrawingTest, OldSceneDarkensInTheFirstHalfAndTheNewOneLightensInTheSeco
         EXPECT_TRUE(near(got, r.expected)) << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
     }
 }
+
+struct LabelCase {
+    const char* name;
+    eng::TextAlign align;
+    eng::VerticalAlign valign;
+    int across; // where the ink sits in the box: -1 left, 0 middle, 1 right
+    int down;   // -1 top, 0 middle, 1 bottom
+};
+
+const LabelCase kLabelCases[] = {
+    {"LeftTop", eng::TextAlign::Left, eng::VerticalAlign::Top, -1, -1},
+    {"CenterCenter", eng::TextAlign::Center, eng::VerticalAlign::Center, 0, 0},
+    {"RightBottom", eng::TextAlign::Right, eng::VerticalAlign::Bottom, 1, 1},
+    {"LeftBottom", eng::TextAlign::Left, eng::VerticalAlign::Bottom, -1, 1},
+};
+
+class LabelDrawingTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelDrawingTest, TextSitsInItsBoxAsAligned) {
+    const LabelCase& c = GetParam();
+    test_media::TempDir assets;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 1024, .height = 768});
+    auto scene = eng::Scene::create("LabelScene");
+    auto label = eng::Label::create("first", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40, {400, 100}, c.align,
+                                    c.valign);
+    label->setString("MM"); // the new text is drawn where the alignment puts it
+    label->setPosition(512, 384);
+    scene->addChild(label);
+    h.run(scene);
+    h.step();
+    const eng::Image shot = h.shot();
+    ASSERT_TRUE(shot.hasPixels());
+    // Bounds of the inked pixels, in window pixels (y down); the box covers x 312..712, y 334..434.
+    int x0 = shot.width, y0 = shot.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.pixel(x, y).r > 128) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    ASSERT_GE(x1, 0) << "no text drawn";
+    EXPECT_LT(x1 - x0, 150) << "two letters, not the first text";
+    EXPECT_GE(x0, 310);
+    EXPECT_LE(x1, 714);
+    EXPECT_GE(y0, 332);
+    EXPECT_LE(y1, 436);
+    const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    switch (c.across) {
+    case -1:
+        EXPECT_LT(cx, 412);
+        break;
+    case 0:
+        EXPECT_NEAR(cx, 512, 20);
+        break;
+    default:
+        EXPECT_GT(cx, 612);
+    }
+    switch (c.down) {
+    case -1:
+        EXPECT_LT(cy, 364);
+        break;
+    case 0:
+        EXPECT_NEAR(cy, 384, 12);
+        break;
+    default:
+        EXPECT_GT(cy, 404);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelDrawingTest, ::testing::ValuesIn(kLabelCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeDrawingTest, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::string(param.param.name); });
