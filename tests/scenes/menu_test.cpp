@@ -38,6 +38,62 @@ TEST(Menu, FirstShowSwoopsTheTitleDownAndFiresThreeFireworksAboveIt) {
     EXPECT_NEAR(app.firstTime("sound", "sfx/title.ogg", "effect"), 0.0, kFrame);
 }
 
+// The opening and the idle loops, as positions and scales at moments after the menu's creation.
+struct MenuMoment {
+    double t;          // seconds after creation
+    const char* image; // under gfx/; nullptr = the music switch
+    eng::Vec2 pos;
+    float scale;
+};
+
+TEST(Menu, ButtonsSlideAndPopInThenTheTitleAndTheBigButtonsIdle) {
+    AppHarness app;
+    const double created = app.h().time();
+    app.h().run(SceneMenu::createScene());
+    const MenuMoment moments[] = {
+        // Where the opening puts them before anything moves.
+        {0, "SceneMenu/ButtonMoreApps1.png", {1150, 192}, 1},
+        {0, nullptr, {-125, 192}, 1},
+        {0, "SceneMenu/ButtonForParents1.png", {127, 698}, 0},
+        {0, "SceneMenu/ButtonSong1.png", {355, 259}, 0},
+        {0, "SceneMenu/ButtonGame1.png", {670, 259}, 0},
+        // Slid in and popped in.
+        {1.0, "SceneMenu/ButtonMoreApps1.png", {950, 72}, 1},
+        {1.0, nullptr, {75, 72}, 1},
+        {1.0, "SceneMenu/ButtonForParents1.png", {127, 698}, 1},
+        {1.0, "SceneMenu/ButtonSong1.png", {355, 259}, 1},
+        {1.0, "SceneMenu/ButtonGame1.png", {670, 259}, 1},
+        // From the first fireworks at 1.3 s: the title's small triangle, one side a second; the song button hops
+        // (top of its arc) 1.5 s in, the games button 2.5 s in.
+        {1.3, "Title.png", {555, 573}, 1},
+        {2.3, "Title.png", {565, 583}, 1},
+        {2.8, "SceneMenu/ButtonSong1.png", {355, 279}, 1},
+        {2.8, "SceneMenu/ButtonGame1.png", {670, 259}, 1},
+        {3.3, "Title.png", {545, 583}, 1},
+        {3.8, "SceneMenu/ButtonSong1.png", {355, 259}, 1},
+        {3.8, "SceneMenu/ButtonGame1.png", {670, 279}, 1},
+        {4.3, "Title.png", {555, 573}, 1},
+    };
+    for (const MenuMoment& m : moments) {
+        app.h().advance(created + m.t - app.h().time());
+        eng::Node* node = m.image ? app.h().findByImage(std::string("gfx/") + m.image)
+                                  : app.h().find([](const eng::Node& n) { return std::string(n.kind()) == "Toggle"; });
+        const std::string label = std::string(m.image ? m.image : "music switch") + " at " + std::to_string(m.t);
+        ASSERT_NE(node, nullptr) << label;
+        EXPECT_NEAR(node->position().x, m.pos.x, 0.5) << label;
+        EXPECT_NEAR(node->position().y, m.pos.y, 0.5) << label;
+        EXPECT_FLOAT_EQ(node->scale(), m.scale) << label;
+    }
+
+    // The more-apps button carries its badge above its picture.
+    eng::Node* badge = app.h().findByImage("gfx/SceneMenu/AdColor.png");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->parent(), app.h().findByImage("gfx/SceneMenu/ButtonMoreApps1.png"));
+    EXPECT_EQ(badge->localZOrder(), 2);
+    EXPECT_FLOAT_EQ(badge->position().x, 75);
+    EXPECT_FLOAT_EQ(badge->position().y, 23);
+}
+
 struct ThemeCase {
     const char* label;
     bool musicOn;
