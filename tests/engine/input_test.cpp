@@ -1,5 +1,6 @@
 // Touch and key dispatch: front-to-back order, claiming, swallowing, menus and toggles.
 #include "engine/actions.hpp"
+#include "engine/json.hpp"
 #include "engine/menu.hpp"
 #include "fake_platform.hpp"
 
@@ -76,6 +77,28 @@ TEST_F(InputTest, AListenerThatStartsAFadeEndsTheTouchForEveryoneBehindIt) {
     touch(Phase::Began, {10, 10});
     touch(Phase::Ended, {10, 10});
     EXPECT_EQ(log, "topb leave ");
+}
+
+TEST_F(InputTest, TouchesCarryWhereTheyAreWereAndBegan) {
+    auto n = Node::create();
+    TouchListener l;
+    auto note = [this](const char* phase, const Touch& t) {
+        log += std::string(phase) + jsonNumber(t.location.x) + "," + jsonNumber(t.previousLocation.x) + "," +
+               jsonNumber(t.startLocation.x) + " ";
+    };
+    l.began = [note](const Touch& t) {
+        note("b", t);
+        return true;
+    };
+    l.moved = [note](const Touch& t) { note("m", t); };
+    l.ended = [note](const Touch& t) { note("e", t); };
+    n->addTouchListener(std::move(l));
+    scene->addChild(n);
+    touch(Phase::Began, {10, 0});
+    touch(Phase::Moved, {20, 0});
+    touch(Phase::Moved, {35, 0});
+    touch(Phase::Ended, {40, 0});
+    EXPECT_EQ(log, "b10,10,10 m20,10,10 m35,20,10 e40,35,10 ");
 }
 
 TEST_F(InputTest, HiddenAndDisabledListenersAreSkippedAndParentsComeBehindChildren) {

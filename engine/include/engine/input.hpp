@@ -6,6 +6,7 @@
 // With `swallow` on, a claimed touch is not offered to the listeners below.
 //
 // Key listeners all hear every key, in the same front-to-back order; keys are never swallowed.
+// A listener (touch or key) that starts a fade ends that event's dispatch: no input reaches a scene during a fade.
 #pragma once
 
 #include "engine/math.hpp"
