@@ -156,6 +156,9 @@ void SceneGameGuessTheNumber::generateSoal() {
         const int spot = m_numberSlots[std::size_t(i)];
         m_numberSprites[std::size_t(i)]->runAction(eng::moveTo(kShuffleMove, kSpots[std::size_t(spot)]));
     }
+    // The character is home here, unless a touch before the first question sent it flying: stopping that flight
+    // would leave it idling mid-screen over the numerals, so each question starts with it at home.
+    m_character->setPosition(m_characterHome);
     startIdle();
     sAngka();
 }

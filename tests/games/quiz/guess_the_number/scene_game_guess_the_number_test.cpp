@@ -104,6 +104,30 @@ TEST(GuessTheNumber, TouchesBetweenNumeralsAndDuringTheFlightDoNothing) {
     EXPECT_EQ(q.countEffect("sfx/wrong.ogg"), 0);
 }
 
+TEST(GuessTheNumber, ATouchBeforeTheFirstQuestionLeavesTheCharacterHomeForIt) {
+    QuizHarness q;
+    q.show<SceneGameGuessTheNumber>();
+    q.h().advance(kFirstQuestion / 2);
+    eng::Sprite* hero = character(q);
+    ASSERT_NE(hero, nullptr);
+    q.tapNode(numeral(q, 9)); // top right, far from home
+    EXPECT_EQ(q.countEffect("sfx/sobek.ogg"), 1);
+    q.h().advance(kFirstQuestion / 2);
+    ASSERT_EQ(spokenNumbers(q).size(), 1u) << "the first question is asked";
+    EXPECT_EQ(hero->position(), kCharacterHome) << "left where its flight was stopped";
+    EXPECT_LT(hero->frame().rect.origin.x, 400) << "idle again";
+
+    // The first question is played as usual from there.
+    const int asked = spokenNumbers(q).back();
+    q.h().advance(kShuffleMove);
+    q.tapNode(numeral(q, asked));
+    q.h().advance(kFlyOut + 0.05);
+    EXPECT_EQ(q.countEffect("sfx/buttonbg.ogg"), 1);
+    q.h().advance(kBeforeHome + kFlyHome);
+    EXPECT_EQ(hero->position(), kCharacterHome);
+    EXPECT_EQ(spokenNumbers(q).size(), 2u);
+}
+
 TEST(GuessTheNumber, TheRepeatButtonIsSilentBeforeTheFirstQuestionThenCutsOtherSounds) {
     QuizHarness q;
     q.show<SceneGameGuessTheNumber>();
