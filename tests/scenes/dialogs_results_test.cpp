@@ -250,6 +250,49 @@ TEST(Results, PanelAndExpressionDropIntoPlace) {
     EXPECT_NEAR(panel->position().y, 432, 0.01);
 }
 
+// The opening as positions, scales and the rays' turn at moments after the screen's creation.
+struct ResultsMoment {
+    double t;
+    const char* image; // under gfx/; the expression is found by its number
+    eng::Vec2 pos;
+    float scale;
+};
+
+TEST(Results, PanelExpressionRaysAndButtonsArriveOnTime) {
+    AppHarness app;
+    const double created = app.h().time();
+    app.h().run(SceneResults::createScene());
+    auto* results = dynamic_cast<SceneResults*>(app.h().scene()->childByTag(1));
+    ASSERT_NE(results, nullptr);
+    const std::string expression = "DialogResults/Expression" + std::to_string(results->expressionNumber) + ".png";
+    const ResultsMoment moments[] = {
+        {0, "DialogResults/PanelBintang.png", {512, 1432}, 1},
+        {0, nullptr, {512, 1484}, 1},
+        {0, "DialogResults/GarisCahaya.png", {512, 384}, 0},
+        {0, "ButtonHome1.png", {430, 210}, 0},
+        {0, "DialogResults/ButtonReplay1.png", {594, 210}, 0},
+        {0.5, "DialogResults/PanelBintang.png", {512, 432}, 1},
+        {0.5, nullptr, {512, 484}, 1},
+        {0.5, "DialogResults/GarisCahaya.png", {512, 384}, 0},
+        {0.7, "DialogResults/GarisCahaya.png", {512, 384}, 1},
+        {1.0, "ButtonHome1.png", {430, 210}, 1},
+        {1.0, "DialogResults/ButtonReplay1.png", {594, 210}, 1},
+    };
+    for (const ResultsMoment& m : moments) {
+        app.h().advance(created + m.t - app.h().time());
+        const std::string name = m.image ? m.image : expression;
+        eng::Node* node = image(app, name);
+        const std::string label = name + " at " + std::to_string(m.t);
+        ASSERT_NE(node, nullptr) << label;
+        EXPECT_NEAR(node->position().x, m.pos.x, 0.01) << label;
+        EXPECT_NEAR(node->position().y, m.pos.y, 0.01) << label;
+        EXPECT_FLOAT_EQ(node->scale(), m.scale) << label;
+    }
+    // The rays turn a full circle every 8 s, from the start.
+    app.h().advance(created + 2.0 - app.h().time());
+    EXPECT_NEAR(image(app, "DialogResults/GarisCahaya.png")->rotation(), 90, 0.01);
+}
+
 TEST(Results, HomeFadesToTheMenu) {
     AppHarness app;
     app.show<SceneResults>();
