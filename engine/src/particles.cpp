@@ -59,11 +59,7 @@ Image softDot() {
 std::shared_ptr<ParticleSystem> ParticleSystem::create(const ParticleSettings& settings) {
     auto s = std::make_shared<ParticleSystem>();
     s->m_settings = settings;
-    if (Engine::exists()) {
-        Engine& e = Engine::get();
-        s->m_texture = settings.texturePath.empty() ? e.textures().getGenerated("<soft-dot>", softDot)
-                                                    : e.textures().get(settings.texturePath);
-    }
+    s->loadTextureIfChanged();
     return s;
 }
 
@@ -71,6 +67,21 @@ ParticleSystem::ParticleSystem() = default;
 
 void ParticleSystem::setTexture(TexturePtr texture) {
     m_texture = std::move(texture);
+    m_settings.texturePath = m_texture ? m_texture->path() : std::string();
+    m_loadedTexturePath = m_settings.texturePath;
+}
+
+// settings() is live, so a texture path written there after creation takes effect from the next frame.
+void ParticleSystem::loadTextureIfChanged() {
+    if (m_texture && m_loadedTexturePath == m_settings.texturePath) {
+        return;
+    }
+    m_loadedTexturePath = m_settings.texturePath;
+    if (Engine::exists()) {
+        Engine& e = Engine::get();
+        m_texture = m_settings.texturePath.empty() ? e.textures().getGenerated("<soft-dot>", softDot)
+                                                   : e.textures().get(m_settings.texturePath);
+    }
 }
 
 void ParticleSystem::stopSystem() {
@@ -117,6 +128,7 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update(double dt) {
+    loadTextureIfChanged();
     const auto fdt = float(dt);
     if (m_active && m_settings.emissionRate > 0) {
         const double every = 1.0 / m_settings.emissionRate;

@@ -177,5 +177,28 @@ TEST_F(DirectorTest, ParticlesEmitFreelyAndRemoveThemselvesWhenDone) {
     EXPECT_TRUE(a->children().empty());
 }
 
+TEST_F(DirectorTest, AParticleTextureWrittenIntoTheLiveSettingsIsUsedFromTheNextFrame) {
+    te.addPicture("gfx/star.png", 16, 16);
+    te.addPicture("gfx/dot.png", 8, 8);
+    auto a = Scene::create("A");
+    auto p = ParticleSystem::create(flowerPreset());
+    ParticleSystem* raw = p.get();
+    a->addChild(p);
+    te.director().runWithScene(a);
+    te.step();
+    ASSERT_TRUE(raw->texture());
+    EXPECT_NE(raw->texture()->path(), "gfx/star.png");
+
+    raw->settings().texturePath = "gfx/star.png";
+    te.step();
+    EXPECT_EQ(raw->texture(), te.engine->textures().get("gfx/star.png"));
+
+    // A texture handed over directly stays, and the settings name it.
+    raw->setTexture(te.engine->textures().get("gfx/dot.png"));
+    te.step();
+    EXPECT_EQ(raw->texture(), te.engine->textures().get("gfx/dot.png"));
+    EXPECT_EQ(raw->settings().texturePath, "gfx/dot.png");
+}
+
 } // namespace
 } // namespace eng

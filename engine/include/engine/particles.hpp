@@ -50,11 +50,14 @@ public:
     static std::shared_ptr<ParticleSystem> create(const ParticleSettings& settings);
     ParticleSystem();
 
-    // Live settings: changes apply to particles emitted from then on (rate and gravity at once).
+    // Live settings: changes apply to particles emitted from then on (rate, gravity, blending and a new texture
+    // path from the next frame).
     ParticleSettings& settings() { return m_settings; }
     const ParticleSettings& settings() const { return m_settings; }
     void setEmissionRate(float perSecond) { m_settings.emissionRate = perSecond; }
+    // Draws every particle with `texture`; the settings' texture path becomes the texture's own.
     void setTexture(TexturePtr texture);
+    const TexturePtr& texture() const { return m_texture; }
     void setBlendMode(BlendMode mode) { m_settings.blend = mode; }
     void setAutoRemoveOnFinish(bool on) { m_settings.autoRemoveOnFinish = on; }
     // Stops emitting; live particles finish their life.
@@ -86,8 +89,10 @@ public:
 
 private:
     void emitOne();
+    void loadTextureIfChanged();
     ParticleSettings m_settings;
     TexturePtr m_texture;
+    std::string m_loadedTexturePath; // the settings' texture path that m_texture was made from
     std::vector<Particle> m_particles;
     double m_elapsed = 0;
     double m_emitCounter = 0;
