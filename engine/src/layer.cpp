@@ -3,10 +3,21 @@
 #include "engine/node.hpp"
 #include "engine/render_context.hpp"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
+// Size of a full-screen node at the origin: the window in design units, and never less than the design area.
+// Under fixed height on a screen narrower than the design, the visible area is centred on the design area (it
+// runs from visibleOrigin().x to design width - visibleOrigin().x), so a layer only as wide as the window would
+// stop short of the visible right edge.
 Size currentWinSize() {
-    return Engine::exists() ? Engine::get().director().winSize() : Size{1024, 768};
+    if (!Engine::exists()) {
+        return {1024, 768};
+    }
+    const Director& d = Engine::get().director();
+    const Size win = d.winSize(), design = d.designResolution();
+    return {std::max(win.width, design.width), std::max(win.height, design.height)};
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // What nodes draw on the software renderer: progress indicators (bar and radial), tinted sprites, labels aligned
 // in their boxes and the fade between two scenes, checked by the colour at chosen points.
+#include "engine/director.hpp"
 #include "engine/label.hpp"
 #include "engine/progress.hpp"
 #include "engine/sprite.hpp"
@@ -155,6 +156,24 @@ TEST(FadeDrawingTest, OldSceneDarkensInTheFirstHalfAndTheNewOneLightensInTheSeco
         frames = r.framesIntoFade;
         const Color4B got = h.shot().pixel(128, 96);
         EXPECT_TRUE(near(got, r.expected)) << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
+    }
+}
+
+TEST(LayerDrawingTest, AFullScreenColourLayerReachesBothEdgesOfANarrowWindow) {
+    // 5:4 under fixed height: 960 design units are visible, centred on the 1024 of the design (32 cut each side).
+    test_media::TempDir assets;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 640, .height = 512});
+    h.director().setDesignResolution({1024, 768}, eng::ResolutionPolicy::FixedHeight);
+    auto scene = eng::Scene::create("LayerScene");
+    scene->addChild(eng::ColorLayer::create({255, 0, 0, 255}));
+    h.run(scene);
+    h.step();
+    const eng::Image shot = h.shot();
+    ASSERT_TRUE(shot.hasPixels());
+    for (const int x : {1, 320, 638}) {
+        for (const int y : {1, 256, 510}) {
+            EXPECT_TRUE(near(shot.pixel(x, y), {255, 0, 0, 255})) << "pixel " << x << ", " << y;
+        }
     }
 }
 

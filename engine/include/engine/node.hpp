@@ -51,7 +51,7 @@ public:
     void removeChildByTag(int tag);
     void removeAllChildren();
     void removeFromParent();
-    Node* childByTag(int tag) const;       // first child with the tag, or nullptr
+    Node* childByTag(int tag) const; // first child with the tag, or nullptr
     Node* childByName(std::string_view name) const;
     Node* parent() const { return m_parent; }
     // Children sorted by z-order, then arrival.
@@ -204,7 +204,8 @@ public:
 };
 using ScenePtr = std::shared_ptr<Scene>;
 
-// A full-screen node: content size = the design resolution's window size, anchor (0, 0), at (0, 0).
+// A full-screen node: anchor (0, 0), at (0, 0), content size = the window in design units but never less than the
+// design area, so that it covers the whole visible area under either resolution policy on screens up to 4:3 wide.
 class Layer : public Node {
 public:
     static std::shared_ptr<Layer> create();
