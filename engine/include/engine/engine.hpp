@@ -16,12 +16,12 @@
 namespace eng {
 
 struct EngineConfig {
-    std::string assetRoot = "./";   // holds gfx/, sfx/, fonts/, internal/
-    std::string writableDir;        // "" = the per-user default
+    std::string assetRoot = "./"; // holds gfx/, sfx/, fonts/, internal/
+    std::string writableDir;      // "" = the per-user default
     std::string appName = "tavitvelora";
     bool headless = true;
     std::optional<std::uint32_t> seed; // seeds the shared generator, rand() and the clock
-    std::string eventLogPath;       // "" = memory only
+    std::string eventLogPath;          // "" = memory only
     int windowWidth = 1024, windowHeight = 768;
 };
 
@@ -71,6 +71,8 @@ private:
     TextureCache m_textures;
 };
 
-inline Engine& engine() { return Engine::get(); }
+inline Engine& engine() {
+    return Engine::get();
+}
 
 } // namespace eng

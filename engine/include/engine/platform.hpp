@@ -137,7 +137,7 @@ enum class KeyCode : int {
 struct PlatformEvent {
     enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Minimized, Restored, Resized };
     Kind kind = Kind::Quit;
-    Vec2 pixel;  // pointer position in window pixels, origin top left, y down
+    Vec2 pixel;                // pointer position in window pixels, origin top left, y down
     int width = 0, height = 0; // Resized: new window size in pixels
     KeyCode key = KeyCode::None;
 };
