@@ -169,6 +169,26 @@ TEST_F(SdlGraphicsTest, RotatedQuadCoversADiamondNotItsBoundingBox) {
     EXPECT_TRUE(near(shot.pixel(52, 52), {0, 0, 0, 255}));
 }
 
+// A picture turned by exactly a quarter has an axis-aligned outline, which the software renderer likes to draw as
+// a plain rectangle copy; the turn must survive. Left half red, right half blue, turned a quarter clockwise: red
+// ends up on top.
+TEST_F(SdlGraphicsTest, QuarterTurnedPictureStaysTurned) {
+    Image picture{.width = 4, .height = 4, .rgba = {}};
+    for (int i = 0; i < 16; ++i) {
+        const bool left = i % 4 < 2;
+        picture.rgba.insert(picture.rgba.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+    }
+    const eng::TextureHandle texture = gfx().createTexture(picture);
+    const Color4B white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {{8, 8, white, 0, 1}, {56, 8, white, 0, 0}, {56, 56, white, 1, 0}, {8, 56, white, 1, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    gfx().clear({0, 0, 0, 255});
+    gfx().drawGeometry(texture, v, 4, indices, 6, BlendMode::Normal);
+    const Image shot = gfx().readPixels();
+    EXPECT_TRUE(near(shot.pixel(32, 16), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(shot.pixel(32, 48), {0, 0, 255, 255}));
+}
+
 TEST_F(SdlGraphicsTest, ClipRectangleLimitsDrawingUntilRemoved) {
     gfx().clear({0, 0, 0, 255});
     const eng::PixelRect left{0, 0, 32, kSize};

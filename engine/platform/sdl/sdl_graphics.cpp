@@ -7,7 +7,8 @@
 //      with a white texel)
 //  [X] Texture coordinates outside 0..1 clamped rather than the draw refused
 //  [X] Software renderer: textured triangles wider than 256 pixels are drawn in smaller pieces (SDL's software
-//      triangle filler misaddresses texels on big ones)
+//      triangle filler misaddresses texels on big ones), and pictures turned by a quarter are kept off SDL's
+//      rectangle-copy path, which would draw them unturned
 //  [X] Clip rectangles
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
@@ -20,6 +21,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 
@@ -28,6 +30,33 @@ namespace {
 
 static_assert(sizeof(Color4B) == sizeof(SDL_Color) && offsetof(SDL_Color, a) == 3,
               "vertex colours are handed to SDL as they are");
+
+// SDL's software renderer draws a pair of triangles that forms an axis-aligned rectangle as a plain copy of the
+// texture rectangle, which is wrong when the picture is turned by a quarter (its u runs along the screen's y):
+// a glow passing 90 degrees showed as flat pale boxes. Such triangles are told apart by their texture gradients,
+// and one corner of each is moved by 1/32 pixel, which keeps the pair off that path and changes no pixel centre.
+bool isQuarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+    const float x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+    const float det = x1 * y2 - x2 * y1;
+    if (std::fabs(det) < 1e-6f) {
+        return false;
+    }
+    const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+    const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
+    const float dudx = (u1 * y2 - u2 * y1) / det, dudy = (x1 * u2 - x2 * u1) / det;
+    const float dvdx = (v1 * y2 - v2 * y1) / det, dvdy = (x1 * v2 - x2 * v1) / det;
+    const float tiny = 1e-4f * (std::fabs(dudy) + std::fabs(dvdx));
+    return tiny > 0 && std::fabs(dudx) <= tiny && std::fabs(dvdy) <= tiny;
+}
+
+void nudgeQuarterTurns(std::vector<SDL_Vertex>& triangles) {
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (isQuarterTurned(triangles[i], triangles[i + 1], triangles[i + 2])) {
+            triangles[i].position.x += 1.0f / 32.0f;
+        }
+    }
+}
 
 class SdlGraphics final : public GraphicsDevice {
 public:
@@ -183,8 +212,10 @@ public:
             uv = clamped;
             uvStride = int(2 * sizeof(float));
         }
-        if (handle != 0 && m_software && needsSplitting(vertices, vertexCount)) {
-            drawSplit(texture, vertices, vertexCount, uv, uvStride, indices, indexCount);
+        if (handle != 0 && m_software &&
+            (needsSplitting(vertices, vertexCount) ||
+             hasQuarterTurn(vertices, vertexCount, uv, uvStride, indices, indexCount))) {
+            drawInPieces(texture, vertices, vertexCount, uv, uvStride, indices, indexCount);
             return;
         }
         const int result = SDL_RenderGeometryRaw(m_renderer, texture, &vertices->x, stride,
@@ -296,15 +327,16 @@ private:
         return maxX - minX > kMaxSoftwareTriangleExtent || maxY - minY > kMaxSoftwareTriangleExtent;
     }
 
-    void drawSplit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
-                   const int* indices, int indexCount) {
+    // Calls fn(a, b, c) for every triangle of an indexed or plain list; out-of-range indices are skipped.
+    template <typename Fn>
+    static void forEachTriangle(const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
+                                const int* indices, int indexCount, Fn&& fn) {
         auto at = [&](int i) {
             const auto* texel =
                 reinterpret_cast<const float*>(reinterpret_cast<const char*>(uv) + std::ptrdiff_t(i) * uvStride);
             const Vertex& v = vertices[i];
             return SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {texel[0], texel[1]}};
         };
-        m_split.clear();
         const int count = indexCount > 0 ? indexCount : vertexCount;
         for (int t = 0; t + 2 < count; t += 3) {
             const int i0 = indexCount > 0 ? indices[t] : t;
@@ -313,8 +345,32 @@ private:
             if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
                 continue;
             }
-            appendSplitTriangle(at(i0), at(i1), at(i2), m_split);
+            if (!fn(at(i0), at(i1), at(i2))) {
+                return;
+            }
         }
+    }
+
+    static bool hasQuarterTurn(const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
+                               const int* indices, int indexCount) {
+        bool found = false;
+        forEachTriangle(vertices, vertexCount, uv, uvStride, indices, indexCount,
+                        [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+                            found = isQuarterTurned(a, b, c);
+                            return !found;
+                        });
+        return found;
+    }
+
+    void drawInPieces(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const float* uv, int uvStride,
+                      const int* indices, int indexCount) {
+        m_split.clear();
+        forEachTriangle(vertices, vertexCount, uv, uvStride, indices, indexCount,
+                        [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+                            appendSplitTriangle(a, b, c, m_split);
+                            return true;
+                        });
+        nudgeQuarterTurns(m_split);
         if (SDL_RenderGeometry(m_renderer, texture, m_split.data(), int(m_split.size()), nullptr, 0) != 0 &&
             !m_geometryErrorLogged) {
             ENG_LOG(Warning, "RENDER", "geometry not drawn: %s", SDL_GetError());
