@@ -5,6 +5,7 @@
 #include "engine/log.hpp"
 
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
@@ -45,6 +46,11 @@ void EventLog::record(const std::string& type, const std::string& fields) {
         std::fputs(line.c_str(), m_file);
         std::fputc('\n', m_file);
         std::fflush(m_file);
+    }
+    // The copy in memory serves tests and drivers that read recent records; a long session in a window must not
+    // grow it for hours, so past kMemoryLines the older half is dropped (the file, when there is one, keeps all).
+    if (m_lines.size() >= kMemoryLines) {
+        m_lines.erase(m_lines.begin(), m_lines.begin() + std::ptrdiff_t(kMemoryLines / 2));
     }
     m_lines.push_back(std::move(line));
 }

@@ -87,6 +87,27 @@ TEST(Settings, AnUnwritableFolderKeepsValuesInMemory) {
     EXPECT_EQ(te.engine->events().lines().size(), 2u);
 }
 
+// A long session keeps a bounded copy in memory, newest records last, while the file keeps every record.
+TEST(EventLogMemory, OldRecordsLeaveMemoryButStayInTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "events.jsonl";
+    EventLog log;
+    ASSERT_TRUE(log.open(path));
+    const std::size_t total = EventLog::kMemoryLines + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        log.record("n", "\"i\":" + std::to_string(i));
+    }
+    EXPECT_LE(log.lines().size(), EventLog::kMemoryLines);
+    EXPECT_NE(log.lines().back().find("\"i\":" + std::to_string(total - 1)), std::string::npos);
+    log.open(""); // closes and flushes the file
+    std::ifstream in(path);
+    std::size_t inFile = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++inFile;
+    }
+    EXPECT_EQ(inFile, total);
+}
+
 TEST(Sound, EventsNameThePathAsGivenAndMissingFilesWarnOnce) {
     test::TestEngine te;
     writeText(te.assets.path() + "/touch.ogg", "x");

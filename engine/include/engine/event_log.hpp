@@ -2,6 +2,7 @@
 // record so that a driver can read it while the program runs. Records are also kept in memory for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ public:
     // Writes {"t":..., "type":type, <fields>}; `fields` is a JSON object body without braces, e.g.
     // "\"name\":\"SceneMenu\"". Use the helpers in json.hpp to build it safely.
     void record(const std::string& type, const std::string& fields);
-    // All records written so far, each one full JSON line without the newline.
+    // Records kept in memory, oldest first, each one full JSON line without the newline: all of them up to
+    // kMemoryLines; beyond that the older half is dropped each time the limit is reached.
+    static constexpr std::size_t kMemoryLines = 200000;
     const std::vector<std::string>& lines() const { return m_lines; }
     void clear() { m_lines.clear(); }
     // Scene time source; set by the engine.
