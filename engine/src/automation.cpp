@@ -4,8 +4,8 @@
 // Time only moves through Engine::stepFrame with the fixed headless step.
 #include "engine/automation.hpp"
 
-#include "engine/inspect.hpp"
 #include "engine/json.hpp"
+#include "engine/node_dump.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 // wanted), a temporary writable folder, and the frame, input and inspection helpers the tests use.
 #include "engine/testing/harness.hpp"
 
-#include "engine/inspect.hpp"
 #include "engine/log.hpp"
+#include "engine/node_dump.hpp"
 #include "recording/recording_platform.hpp"
 #include "sdl/sdl_platform.hpp"
 
@@ -37,7 +37,13 @@ std::string withSeparator(std::string path) {
 } // namespace
 
 std::string demoAssetRoot() {
-    return withSeparator(TAVIT_DEMO_ASSET_DIR);
+    // The build knows where the pack goes; an empty answer when it has not been made there (yet).
+    const std::string dir = withSeparator(TAVIT_DEMO_ASSET_DIR);
+    std::error_code error;
+    if (dir.empty() || !std::filesystem::is_directory(dir + "gfx", error)) {
+        return {};
+    }
+    return dir;
 }
 
 Harness::Harness(HarnessOptions options) {

@@ -1,10 +1,10 @@
 // The node tree: drawing order, geometry, cascading colour, removal from callbacks.
 #include "engine/actions.hpp"
-#include "engine/inspect.hpp"
 #include "engine/json.hpp"
 #include "engine/label.hpp"
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
+#include "engine/node_dump.hpp"
 #include "engine/particles.hpp"
 #include "engine/progress.hpp"
 #include "engine/sprite.hpp"

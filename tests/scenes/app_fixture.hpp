@@ -8,8 +8,8 @@
 #include "app/app_init.hpp"
 #include "app/global_var.hpp"
 #include "engine/application.hpp"
-#include "engine/inspect.hpp"
 #include "engine/log.hpp"
+#include "engine/node_dump.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/kelvo_audio.hpp"
 

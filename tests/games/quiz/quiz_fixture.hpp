@@ -3,10 +3,10 @@
 #pragma once
 
 #include "app/global_var.hpp"
-#include "engine/inspect.hpp"
 #include "engine/label.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
+#include "engine/node_dump.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/kelvo_audio.hpp"

@@ -1,5 +1,5 @@
 // The node dump and node searches used by automation and tests.
-#include "engine/inspect.hpp"
+#include "engine/node_dump.hpp"
 
 #include "engine/json.hpp"
 #include "engine/menu.hpp"
