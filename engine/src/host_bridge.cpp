@@ -29,18 +29,7 @@ bool HostBridge::callStatic(const std::string& classPath, const std::string& met
     JsonWriter w;
     w.beginArray();
     for (const HostArg& a : args) {
-        std::visit(
-            [&w](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    w.value(std::string_view(x));
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    w.value(x);
-                } else {
-                    w.value(double(x));
-                }
-            },
-            a);
+        w.value(a);
     }
     w.endArray();
     m_events.record("host", "\"class\":" + jsonQuote(classPath) + ",\"method\":" + jsonQuote(method) +

@@ -37,11 +37,7 @@ void RenderContext::drawQuad(Texture* texture, const Rect& texRect, const Rect& 
     if (flipY) {
         std::swap(v0, v1);
     }
-    if (handle != m_batchTexture || blend != m_batchBlend) {
-        flush();
-        m_batchTexture = handle;
-        m_batchBlend = blend;
-    }
+    useBatch(handle, blend);
     const Affine m = m_toPixels * world;
     const auto base = int(m_vertices.size());
     auto push = [&](float x, float y, float u, float v) {
@@ -70,11 +66,7 @@ void RenderContext::drawTriangles(Texture* texture, const std::vector<Vertex>& l
             return;
         }
     }
-    if (handle != m_batchTexture || blend != m_batchBlend) {
-        flush();
-        m_batchTexture = handle;
-        m_batchBlend = blend;
-    }
+    useBatch(handle, blend);
     const Affine m = m_toPixels * world;
     const auto base = int(m_vertices.size());
     for (const Vertex& v : localVertices) {
@@ -83,6 +75,14 @@ void RenderContext::drawTriangles(Texture* texture, const std::vector<Vertex>& l
     }
     for (const int i : indices) {
         m_indices.push_back(base + i);
+    }
+}
+
+void RenderContext::useBatch(TextureHandle texture, BlendMode blend) {
+    if (texture != m_batchTexture || blend != m_batchBlend) {
+        flush();
+        m_batchTexture = texture;
+        m_batchBlend = blend;
     }
 }
 

@@ -68,18 +68,7 @@ void Settings::save() {
     w.beginObject();
     for (const auto& [key, v] : m_values) {
         w.key(key);
-        std::visit(
-            [&w](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    w.value(std::string_view(x));
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    w.value(x);
-                } else {
-                    w.value(double(x));
-                }
-            },
-            v);
+        w.value(v);
     }
     w.endObject();
     const std::string file = path();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,21 @@ public:
     JsonWriter& value(double v);
     JsonWriter& value(int v) { return value(double(v)); }
     JsonWriter& value(bool b);
+    // A variant of strings, booleans and numbers, written as whichever it holds.
+    template <typename... T> JsonWriter& value(const std::variant<T...>& v) {
+        return std::visit(
+            [this](const auto& x) -> JsonWriter& {
+                using X = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<X, std::string>) {
+                    return value(std::string_view(x));
+                } else if constexpr (std::is_same_v<X, bool>) {
+                    return value(x);
+                } else {
+                    return value(double(x));
+                }
+            },
+            v);
+    }
     JsonWriter& null();
     // Inserts already-formatted JSON.
     JsonWriter& raw(std::string_view json);

@@ -26,6 +26,8 @@ public:
     void flush();
 
 private:
+    // Flushes the queued batch when the texture or blend mode changes.
+    void useBatch(TextureHandle texture, BlendMode blend);
     GraphicsDevice& m_device;
     Affine m_toPixels;
     TextureHandle m_batchTexture = 0;

@@ -272,17 +272,26 @@ private:
         return texture;
     }
 
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+    };
+    // Pixel bounding box of the vertices (count > 0).
+    static Bounds boundsOf(const Vertex* vertices, int count) {
+        Bounds b{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+        for (int i = 1; i < count; ++i) {
+            b.minX = std::min(b.minX, vertices[i].x);
+            b.maxX = std::max(b.maxX, vertices[i].x);
+            b.minY = std::min(b.minY, vertices[i].y);
+            b.maxY = std::max(b.maxY, vertices[i].y);
+        }
+        return b;
+    }
+
     // Texture coordinates for plain-colour geometry: the vertices' place in their bounding box. The caller's own
     // coordinates may be anything, and a quad that maps to less than one texel loses additive blending in the
     // software renderer's rectangle path; spanning the whole white texel avoids both.
     const float* plainColourCoordinates(const Vertex* vertices, int count) {
-        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
-        for (int i = 1; i < count; ++i) {
-            minX = std::min(minX, vertices[i].x);
-            maxX = std::max(maxX, vertices[i].x);
-            minY = std::min(minY, vertices[i].y);
-            maxY = std::max(maxY, vertices[i].y);
-        }
+        const auto [minX, minY, maxX, maxY] = boundsOf(vertices, count);
         const float w = maxX > minX ? maxX - minX : 1.0f, h = maxY > minY ? maxY - minY : 1.0f;
         m_uvScratch.resize(std::size_t(count) * 2);
         for (int i = 0; i < count; ++i) {
@@ -316,13 +325,7 @@ private:
     }
 
     static bool needsSplitting(const Vertex* vertices, int count) {
-        float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
-        for (int i = 1; i < count; ++i) {
-            minX = std::min(minX, vertices[i].x);
-            maxX = std::max(maxX, vertices[i].x);
-            minY = std::min(minY, vertices[i].y);
-            maxY = std::max(maxY, vertices[i].y);
-        }
+        const auto [minX, minY, maxX, maxY] = boundsOf(vertices, count);
         // A batch can be wide without any triangle being big; the split pass checks each triangle.
         return maxX - minX > kMaxSoftwareTriangleExtent || maxY - minY > kMaxSoftwareTriangleExtent;
     }
