@@ -89,6 +89,11 @@ protected:
         ASSERT_TRUE(test_media::writeTone(m_tone, 0.3));
         m_audio = eng::sdl_internal::createMixerAudio();
         ASSERT_TRUE(m_audio) << "the dummy audio driver should always open";
+        // SDL_mixer stamps a paused channel with SDL_GetTicks() and reads a stamp of 0 as "not paused", so a pause
+        // in the first millisecond after SDL starts has no effect. The app never pauses that early; the test waits.
+        while (SDL_GetTicks() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     void TearDown() override {
         m_audio.reset();
