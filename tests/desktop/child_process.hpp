@@ -9,10 +9,14 @@
 
 class ChildProcess {
 public:
+    enum class Errors { Capture, Discard };
     // Starts `argv` (argv[0] is the program's path) with the environment changed by `env`: a value sets the
-    // variable, nullopt removes it.
+    // variable, nullopt removes it. `Discard` sends standard error to /dev/null, for a long-running child whose
+    // messages nobody reads and which must never block on a full pipe.
     ChildProcess(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::optional<std::string>>& env = {});
+                 const std::map<std::string, std::optional<std::string>>& env = {}, Errors errors = Errors::Capture);
+    // Asks the child to end (SIGTERM, so that it can clean up after itself), then kills it if it is still there
+    // after a grace period.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

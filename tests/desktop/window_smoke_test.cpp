@@ -21,29 +21,23 @@ using eng::Image;
 
 constexpr const char* kTitle = "Tavit Velora";
 
-// An X server of its own on a free display number, for the whole suite.
+// An X server of its own for the whole suite. Xvfb picks a free display number itself and writes it to its
+// standard output (-displayfd), so suites running at once, and stale lock files left by servers that were
+// killed, never make two tests share or lose a server. Ending it with SIGTERM lets it remove its lock and socket.
 class Xvfb : public ::testing::Environment {
 public:
     void SetUp() override {
-        for (int n = 73; n < 200; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                continue;
-            }
-            display = ":" + std::to_string(n);
-            server = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"/usr/bin/Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    setenv("DISPLAY", display.c_str(), 1);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+        server = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen",
+                                                                         "0", "1024x768x24", "-nolisten", "tcp"},
+                                                std::map<std::string, std::optional<std::string>>{},
+                                                ChildProcess::Errors::Discard);
+        const std::optional<std::string> number = server->readLine(20);
+        if (!number || number->empty() || number->find_first_not_of("0123456789") != std::string::npos) {
             server.reset();
+            return;
         }
-        display.clear();
+        display = ":" + *number;
+        setenv("DISPLAY", display.c_str(), 1);
     }
     void TearDown() override { server.reset(); }
 
