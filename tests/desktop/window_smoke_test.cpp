@@ -142,7 +142,11 @@ TEST_F(WindowSmokeTest, WindowBackendDrawsPresentsAndReadsBack) {
     auto platform = eng::createSdlPlatform({.window = true, .width = 160, .height = 120, .title = kTitle});
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->graphics(), nullptr) << "no surface before the application names it";
+    // The engine holds the shell from before the window opens (for addresses and message boxes): opening the
+    // window must not replace it under that reference.
+    const eng::SystemShell* shellBefore = &platform->shell();
     ASSERT_TRUE(eng::openSdlWindow(*platform, {}));
+    EXPECT_EQ(&platform->shell(), shellBefore);
     eng::GraphicsDevice* gfx = platform->graphics();
     ASSERT_NE(gfx, nullptr);
     ASSERT_NE(platform->window(), nullptr);

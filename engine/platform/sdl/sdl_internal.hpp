@@ -21,7 +21,9 @@ std::unique_ptr<ImageCodec> createImageCodec();
 std::unique_ptr<FontRasterizer> createFonts();
 // The SDL2_mixer device; nullptr (logged) when no audio device opens, even on the dummy driver.
 std::unique_ptr<AudioBackend> createMixerAudio();
-std::unique_ptr<SystemShell> createShell(SDL_Window* window);
+// The shell reads `window` (the caller's window slot, which must outlive the shell) at each call, so that a message
+// box opened after the window appears sits over it; null gives a message box of its own.
+std::unique_ptr<SystemShell> createShell(SDL_Window* const& window);
 std::unique_ptr<Window> createWindowEvents(SDL_Window* window, SDL_Renderer* renderer);
 
 // SDL's software triangle filler misaddresses texels once a textured triangle spans more than about 512 pixels

@@ -128,7 +128,6 @@ public:
                 info.name ? info.name : "unknown");
         m_graphics = sdl_internal::createGraphics(m_renderer, m_window);
         m_events = sdl_internal::createWindowEvents(m_window, m_renderer);
-        m_shell = sdl_internal::createShell(m_window);
         return true;
     }
 
@@ -145,8 +144,9 @@ private:
         m_images = sdl_internal::createImageCodec();
         m_fonts = sdl_internal::createFonts();
         if (!m_shell) {
-            // Until the window opens, a message box has no parent; SDL shows it on its own.
-            m_shell = sdl_internal::createShell(nullptr);
+            // One shell for the platform's life: the engine holds on to it from the start. It finds the window
+            // through m_window once that opens.
+            m_shell = sdl_internal::createShell(m_window);
         }
     }
 

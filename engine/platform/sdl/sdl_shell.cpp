@@ -13,7 +13,7 @@ namespace {
 
 class SdlShell final : public SystemShell {
 public:
-    explicit SdlShell(SDL_Window* window) : m_window(window) {}
+    explicit SdlShell(SDL_Window* const& window) : m_window(window) {}
 
     bool openUrl(const std::string& url) override {
         if (SDL_OpenURL(url.c_str()) != 0) {
@@ -31,12 +31,14 @@ public:
     }
 
 private:
-    SDL_Window* m_window;
+    // The platform's own window slot, read at each call: the engine keeps references to this shell from before
+    // the window opens, so the shell must outlive that moment rather than be replaced by a new one.
+    SDL_Window* const& m_window;
 };
 
 } // namespace
 
-std::unique_ptr<SystemShell> createShell(SDL_Window* window) {
+std::unique_ptr<SystemShell> createShell(SDL_Window* const& window) {
     return std::make_unique<SdlShell>(window);
 }
 
