@@ -41,6 +41,10 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::hit(Vec2 world) const {
+    // A button scaled to nothing (popping in from scale 0, or squeezed flat) covers no point of the screen.
+    if (nodeToWorld().determinant() == 0) {
+        return false;
+    }
     const Vec2 local = toNodeSpace(world);
     return Rect{{0, 0}, contentSize()}.containsPoint(local);
 }

@@ -201,6 +201,27 @@ TEST_F(MenuTest, DisabledOrHiddenButtonsLetTheTouchThrough) {
     EXPECT_EQ(log, "layerb layere ");
 }
 
+// A button popping in from scale 0 has no area yet: a touch anywhere, its centre or the screen's corner where an
+// unscaled button would lie, goes to what is behind it.
+TEST_F(MenuTest, AButtonScaledToNothingCatchesNoTouch) {
+    const std::function<void()> squash[] = {
+        [this] { button->setScale(0); },
+        [this] { button->setScaleX(0); },
+        [this] { button->parent()->setScale(0); },
+    };
+    for (std::size_t i = 0; i < std::size(squash); ++i) {
+        button->setScale(1);
+        button->parent()->setScale(1);
+        squash[i]();
+        for (const Vec2 at : {Vec2{50, 25}, Vec2{200, 200}, Vec2{10, 10}}) {
+            log.clear();
+            touch(Phase::Began, at);
+            touch(Phase::Ended, at);
+            EXPECT_EQ(log, "layerb layere ") << "case " << i << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
 TEST_F(MenuTest, ToggleAdvancesThenCallsBackAndSetsSilentlyFromCode) {
     std::vector<std::shared_ptr<MenuItem>> items;
     for (int i = 0; i < 3; ++i) {

@@ -89,8 +89,11 @@ struct Affine {
         return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
                 b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
+    constexpr float determinant() const { return a * d - b * c; }
+    // The identity when this transform squashes the plane (determinant 0): callers that hit-test must check
+    // determinant() first, since no point maps into a squashed node.
     Affine inverse() const {
-        const float det = a * d - b * c;
+        const float det = determinant();
         if (det == 0) {
             return {};
         }
