@@ -55,16 +55,15 @@ int main(int argc, char** argv) {
 
     bool headless = cl.headless || cl.monkeyEvents > 0;
     if (!headless && !eng::sdlDisplayAvailable()) {
-        std::printf("tavitvelora: no display available; running headless\n");
-        std::fflush(stdout);
+        // Standard error: with --script -, standard output carries only the replies to the driver.
+        std::fprintf(stderr, "tavitvelora: no display available; running headless\n");
         headless = true;
     }
     std::unique_ptr<eng::PlatformBackend> platform;
     if (!headless) {
         platform = eng::createSdlPlatform({.window = true, .width = cl.width, .height = cl.height});
         if (!platform) {
-            std::printf("tavitvelora: cannot start the display; running headless\n");
-            std::fflush(stdout);
+            std::fprintf(stderr, "tavitvelora: cannot start the display; running headless\n");
             headless = true;
         }
     }

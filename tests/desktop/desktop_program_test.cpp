@@ -171,19 +171,21 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     EXPECT_NE(result.out.find(std::to_string(named) + " picture"), std::string::npos) << result.out;
 }
 
+// The notice goes to standard error, once; a driver talking on standard input reads only JSON replies.
 TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
-    const std::string script = writeScript("quit.txt", "state\nquit\n");
     const ChildResult result =
-        runChild(program({"--script", script, "--shots", (m_dir / "shots").string()}), {},
+        runChild(program({"--script", "-", "--shots", (m_dir / "shots").string()}), "state\nquit\n",
                  {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(result.status, 0) << result.err;
     const auto out = lines(result.out);
-    ASSERT_FALSE(out.empty());
-    EXPECT_NE(out[0].find("no display"), std::string::npos) << out[0];
-    EXPECT_EQ(std::count_if(out.begin(), out.end(),
-                            [](const std::string& l) { return l.find("display") != std::string::npos; }),
-              1);
-    EXPECT_NE(result.out.find("\"scene\""), std::string::npos) << "the script ran";
+    ASSERT_EQ(out.size(), 2u) << result.out;
+    EXPECT_NE(out[0].find("\"scene\""), std::string::npos) << "the script ran: " << out[0];
+    EXPECT_TRUE(eng::parseJson(out[1])) << out[1];
+    const auto err = lines(result.err);
+    EXPECT_EQ(std::count_if(err.begin(), err.end(),
+                            [](const std::string& l) { return l.find("no display available") != std::string::npos; }),
+              1)
+        << result.err;
 }
 
 TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {
