@@ -27,8 +27,9 @@ struct Node::RunningAction {
 struct Node::Timer {
     std::function<void()> once;
     std::function<void(double)> repeating;
-    double period = 0; // delay for a one-shot, interval for a repeating timer
-    double elapsed = 0;
+    double period = 0;    // delay for a one-shot, interval for a repeating timer
+    double elapsed = 0;   // towards the next call; a repeating timer carries its overshoot over, so it never drifts
+    double sinceCall = 0; // frame-loop time since the last call (what a repeating callback is told)
     std::string key;
     std::uint64_t epoch = 0;
     bool dead = false;
@@ -408,6 +409,7 @@ void Node::stepActionsAndTimers(double dt) {
             continue;
         }
         t->elapsed += dt;
+        t->sinceCall += dt;
         if (t->once) {
             if (t->elapsed >= t->period - internal::kTimeEpsilon) {
                 t->dead = true;
@@ -415,8 +417,14 @@ void Node::stepActionsAndTimers(double dt) {
                 fn();
             }
         } else if (t->repeating && t->elapsed >= t->period - internal::kTimeEpsilon) {
-            const double since = t->elapsed;
-            t->elapsed = 0;
+            const double since = t->sinceCall;
+            t->sinceCall = 0;
+            // Calls come at most once a frame: an interval shorter than a frame, or a long stall, gives one call
+            // with the whole time passed rather than a backlog of calls in later frames.
+            t->elapsed = t->period > 0 ? std::max(0.0, t->elapsed - t->period) : 0;
+            if (t->period > 0 && t->elapsed >= t->period) {
+                t->elapsed = std::fmod(t->elapsed, t->period);
+            }
             auto fn = t->repeating; // the callback may unschedule itself
             fn(since);
         }

@@ -223,6 +223,31 @@ TEST_F(ActionTest, LongTimelineEndsWithinOneFrameOfItsLength) {
     EXPECT_LT(frame / 60.0, total + 1.0 / 60);
 }
 
+// A repeating call keeps its rhythm over 104 s of frames, whether or not its interval is a whole number of
+// frames, and each call is told the time since the one before; an interval of a frame or less calls every frame.
+TEST_F(ActionTest, RepeatingCallsKeepTheirIntervalWithoutDrift) {
+    for (const double interval : {0.1, 0.11, 0.37, 1.0 / 60, 0.0}) {
+        auto timed = Node::create();
+        int calls = 0;
+        double told = 0, lastCallAt = 0, t = 0;
+        timed->schedule(
+            [&](double since) {
+                ++calls;
+                told += since;
+                lastCallAt = t;
+            },
+            interval, "tick");
+        const int frames = 104 * 60;
+        for (int frame = 1; frame <= frames; ++frame) {
+            t = frame / 60.0;
+            timed->stepActionsAndTimers(1.0 / 60);
+        }
+        const int expected = interval > 1.0 / 60 ? int(std::floor(104.0 / interval + 1e-9)) : frames;
+        EXPECT_NEAR(calls, expected, 1) << "interval " << interval;
+        EXPECT_NEAR(told, lastCallAt, 1e-6) << "interval " << interval;
+    }
+}
+
 TEST_F(ActionTest, InstantStepsRunInOrderWithinTheirFrame) {
     std::string order;
     node->runAction(seq(call([&] { order += 'a'; }), call([&] { order += 'b'; }), wait(0.1),
