@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         eng::Engine engine(config, std::move(platform));
+        if (!cl.events.empty() && !engine.events().isWritingFile()) {
+            // A driver reading the log would wait for records that never come: stop here instead.
+            std::fprintf(stderr, "tavitvelora: cannot write the event log %s\n", cl.events.c_str());
+            return 1;
+        }
         registerDesktopHost(engine, {.picturesDir = cl.pictures});
         appInitHook();
         eng::Application* app = eng::Application::instance();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -69,6 +70,23 @@ int runHeadless(eng::Engine& engine, const std::string& script, const std::strin
         }
         if (!tour) {
             std::printf("%s\n", reply.c_str());
+        }
+    }
+    if (engine.director().hasEnded() && !runner.quitRequested()) {
+        // The app ended by itself (its exit button). Waiting out the end is harmless, but any other command the
+        // script still had (a tap, a picture, a state check) did not run, and the run must not pass as if it had.
+        int left = 0;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string command;
+            words >> command;
+            left +=
+                !command.empty() && command[0] != '#' && command != "wait" && command != "frames" && command != "quit";
+        }
+        if (left > 0) {
+            ENG_LOG(Error, "main", "%s:%d: the app ended here; %d later command%s not run", path.c_str(), lineNumber,
+                    left, left == 1 ? "" : "s");
+            ++failures;
         }
     }
     std::fflush(stdout);

@@ -203,11 +203,28 @@ TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {
         {{"--monkey", "many"}, 2, "--monkey"},
         {{"--frobnicate"}, 2, "unknown option"},
         {{"--headless", "--script", "/no/such/script.txt"}, 1, "/no/such/script.txt"},
+        {{"--headless", "--script", "-", "--events", "/proc/no/such/events.jsonl"}, 1, "cannot write the event log"},
     };
     for (const Case& c : cases) {
         const ChildResult result = runChild(program(c.args));
         EXPECT_EQ(result.status, c.status) << c.args[0];
         EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << c.args[0] << ": " << result.err;
+    }
+}
+
+// The exit dialog's Later ends the app. Waiting out the end passes; a check the script never got to fails the run.
+TEST_F(DesktopProgramTest, AScriptThatTheAppEndsBeforeItsChecksFailsTheRun) {
+    const std::string toLater = "wait 14\nkey back\nwait 1\ntap 376 206\n";
+    const struct {
+        const char* rest;
+        int status;
+    } cases[] = {{"wait 1\n", 0}, {"wait 1\nstate\nshot after\n", 1}};
+    for (const auto& c : cases) {
+        const std::string script = writeScript("later.txt", toLater + c.rest);
+        const ChildResult result = runChild(program({"--headless", "--script", script}));
+        EXPECT_EQ(result.status, c.status) << c.rest << result.err;
+        EXPECT_EQ(result.err.find("the app ended here; 2 later commands not run") != std::string::npos, c.status == 1)
+            << result.err;
     }
 }
 

@@ -17,6 +17,8 @@ public:
     ~EventLog();
     // Starts writing to `path` ("" = memory only). Returns false (and logs) when the file cannot be opened.
     bool open(const std::string& path);
+    // Whether records are going to a file (open() succeeded with a path).
+    bool isWritingFile() const { return m_file != nullptr; }
     // Writes {"t":..., "type":type, <fields>}; `fields` is a JSON object body without braces, e.g.
     // "\"name\":\"SceneMenu\"". Use the helpers in json.hpp to build it safely.
     void record(const std::string& type, const std::string& fields);
