@@ -12,6 +12,7 @@
 #include "engine/node_dump.hpp"
 #include "engine/testing/harness.hpp"
 #include "framework/kelvo_audio.hpp"
+#include "framework/scene_base.hpp"
 
 #include <gtest/gtest.h>
 
@@ -193,15 +194,25 @@ private:
     eng::testing::Harness m_harness;
 };
 
-// After a closing towards `sceneName`: that screen runs, or, while it is not part of the build, the screen that
-// closed stays frozen and the log names the missing screen. Steps one frame for the change.
+// Whether the screen a closing leads to is part of the build, written out for every case: a screen that is built
+// must run, and only one that is not yet built may leave the closing screen frozen with a warning. Guessing from
+// what happened instead would let a built screen that was cut off from its button pass as one not built.
+enum class Target {
+    Built,    // the screen runs
+    NotBuilt, // the closing screen stays, and the log names the missing screen
+};
+
+// After a closing towards `sceneName`, steps one frame for the change and checks where it led.
 inline void expectLeadsTo(AppHarness& app, const LogCapture& log, const std::string& from, const std::string& sceneName,
-                          const std::string& label) {
+                          Target target, const std::string& label) {
     app.h().step();
-    if (app.h().sceneName() == sceneName) {
+    if (target == Target::Built) {
+        EXPECT_EQ(app.h().sceneName(), sceneName) << label << ": " << sceneName << " is built and must run";
         return;
     }
-    EXPECT_EQ(app.h().sceneName(), from) << label << ": neither " << sceneName << " nor still " << from;
+    EXPECT_EQ(app.h().sceneName(), from) << label << ": " << sceneName << " is not built, " << from << " must stay";
+    const SceneBase* still = app.layer<SceneBase>();
+    EXPECT_TRUE(still && still->isFrozen()) << label << ": " << from << " must stay frozen";
     EXPECT_TRUE(log.contains(sceneName)) << label << ": no warning names " << sceneName;
 }
 

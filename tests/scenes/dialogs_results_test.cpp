@@ -7,6 +7,7 @@
 using apptest::AppHarness;
 using apptest::kFrame;
 using apptest::LogCapture;
+using apptest::Target;
 
 namespace {
 
@@ -127,14 +128,21 @@ TEST(DialogGame, ResultsGameHoldsTheChooserCodeAndLaterButtonsDoNothing) {
     EXPECT_EQ(GlobalVar::resultsGame, 4);
     EXPECT_EQ(chooser->closingTarget(), SceneDialogGame::kCounting);
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
-    apptest::expectLeadsTo(app, log, "SceneDialogGame", "SceneGameCounting", "game 4");
+    apptest::expectLeadsTo(app, log, "SceneDialogGame", "SceneGameCounting", Target::Built, "game 4");
 }
 
-// Each game button leads to its game and leaves its code in resultsGame.
+// Each game button leads to its game and leaves its code in resultsGame. The creative games are not built yet.
 TEST(DialogGame, EachGameButtonLeadsToItsGame) {
-    const char* games[6] = {
-        "SceneGameColoringBookPilihGambar", "SceneGameStickerBooks", "SceneGameMemory", "SceneGameCounting",
-        "SceneGameGuessTheNumber",          "SceneGameCountObject"};
+    struct GameRow {
+        const char* scene;
+        Target target;
+    };
+    const GameRow games[6] = {{"SceneGameColoringBookPilihGambar", Target::NotBuilt},
+                              {"SceneGameStickerBooks", Target::NotBuilt},
+                              {"SceneGameMemory", Target::Built},
+                              {"SceneGameCounting", Target::Built},
+                              {"SceneGameGuessTheNumber", Target::Built},
+                              {"SceneGameCountObject", Target::Built}};
     for (int i = 0; i < 6; ++i) {
         AppHarness app;
         LogCapture log;
@@ -142,7 +150,7 @@ TEST(DialogGame, EachGameButtonLeadsToItsGame) {
         app.h().advance(1.2);
         press(app, "SceneDialogGame/ButtonGame" + std::to_string(i + 1) + "A.png");
         EXPECT_EQ(GlobalVar::resultsGame, i + 1);
-        apptest::expectLeadsTo(app, log, "SceneDialogGame", games[i], games[i]);
+        apptest::expectLeadsTo(app, log, "SceneDialogGame", games[i].scene, games[i].target, games[i].scene);
     }
 }
 
@@ -304,22 +312,26 @@ TEST(Results, HomeFadesToTheMenu) {
 }
 
 TEST(Results, ReplayAndBackAskForTheGameInResultsGame) {
-    for (bool useBack : {false, true}) {
-        AppHarness app;
-        LogCapture log;
-        GlobalVar::resultsGame = 2;
-        auto* results = app.show<SceneResults>();
-        app.h().advance(1.0);
-        if (useBack) {
-            app.h().director().dispatchKey(eng::KeyCode::Back, true);
-        } else {
-            press(app, "DialogResults/ButtonReplay1.png");
-        }
-        EXPECT_EQ(results->closingTarget(), 2);
-        EXPECT_TRUE(results->isFrozen());
-        apptest::expectLeadsTo(app, log, "SceneResults", "SceneGameCounting", useBack ? "Back" : "Replay");
-        if (app.h().sceneName() == "SceneGameCounting") {
-            EXPECT_TRUE(app.h().director().isInTransition()) << "through a fade";
+    // The quiz games' replay codes; every one of them is built.
+    const char* games[5] = {nullptr, "SceneGameMemory", "SceneGameCounting", "SceneGameGuessTheNumber",
+                            "SceneGameCountObject"};
+    for (int code = 1; code <= 4; ++code) {
+        for (bool useBack : {false, true}) {
+            const std::string label = std::string(useBack ? "Back" : "Replay") + " with code " + std::to_string(code);
+            AppHarness app;
+            LogCapture log;
+            GlobalVar::resultsGame = code;
+            auto* results = app.show<SceneResults>();
+            app.h().advance(1.0);
+            if (useBack) {
+                app.h().director().dispatchKey(eng::KeyCode::Back, true);
+            } else {
+                press(app, "DialogResults/ButtonReplay1.png");
+            }
+            EXPECT_EQ(results->closingTarget(), code) << label;
+            EXPECT_TRUE(results->isFrozen()) << label;
+            apptest::expectLeadsTo(app, log, "SceneResults", games[code], Target::Built, label);
+            EXPECT_TRUE(app.h().director().isInTransition()) << label << ": through a fade";
         }
     }
 }

@@ -5,6 +5,7 @@
 using apptest::AppHarness;
 using apptest::kFrame;
 using apptest::LogCapture;
+using apptest::Target;
 
 namespace {
 
@@ -192,7 +193,13 @@ struct ExitCase {
     const char* label;
     const char* buttonImage; // nullptr = the Back key
     const char* expectedScene;
+    Target target;
 };
+
+// Names the case in the test's output.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MenuExits : public ::testing::TestWithParam<ExitCase> {};
 
@@ -208,16 +215,16 @@ TEST_P(MenuExits, EachWayOutLeadsToItsScreen) {
     }
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
     EXPECT_TRUE(KelvoAudio::isBackgroundMusicPlaying()) << "the theme runs on into the next screen";
-    apptest::expectLeadsTo(app, log, "SceneMenu", GetParam().expectedScene, GetParam().label);
+    apptest::expectLeadsTo(app, log, "SceneMenu", GetParam().expectedScene, GetParam().target, GetParam().label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuExits,
-                         ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit"},
-                                           ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame"},
-                                           ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora"},
-                                           ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore"},
-                                           ExitCase{"for parents", "SceneMenu/ButtonForParents1.png",
-                                                    "SceneForParents"}));
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuExits,
+    ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit", Target::Built},
+                      ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame", Target::Built},
+                      ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora", Target::NotBuilt},
+                      ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore", Target::NotBuilt},
+                      ExitCase{"for parents", "SceneMenu/ButtonForParents1.png", "SceneForParents", Target::Built}));
 
 TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
     AppHarness app;
