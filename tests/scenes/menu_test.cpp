@@ -1,6 +1,9 @@
 // The main menu: the title show and its fireworks, the main theme, the music switch, the ways out.
+#include "engine/particles.hpp"
 #include "scenes/scene_menu.hpp"
 #include "tests/scenes/app_fixture.hpp"
+
+#include <algorithm>
 
 using apptest::AppHarness;
 using apptest::kFrame;
@@ -143,12 +146,45 @@ TEST(Menu, TitleTouchesWaitForTheSubtitleThenGiveTheShortShow) {
     // The longest subtitle lasts 3.5 s after 2.7 s.
     app.h().advance(4.5);
     EXPECT_TRUE(menu->titleReady);
+    // The first show's fireworks still burn now (they emit for 3 s and their sparks live up to 4.5 s), so the short
+    // show's are told apart from them as the ones that were not there before the touch.
+    const std::vector<eng::Node*> before = fireworks(app);
+    ASSERT_FALSE(before.empty());
     app.h().clearEvents();
     app.tapNode(title);
+    const double touched = app.h().time();
     EXPECT_EQ(app.count("sound", "sfx/title.ogg", "effect"), 1);
     EXPECT_FALSE(menu->titleReady);
-    app.h().advance(1.05);
-    EXPECT_EQ(fireworks(app).size() >= 3, true) << "the short show has its fireworks after 1 s";
+
+    // The title scales up for 1 s, then three new fireworks start above wherever its idle loop has taken it.
+    std::vector<eng::Node*> added;
+    while (added.empty() && app.h().time() - touched < 2.0) {
+        app.h().step();
+        for (eng::Node* n : fireworks(app)) {
+            if (std::find(before.begin(), before.end(), n) == before.end()) {
+                added.push_back(n);
+            }
+        }
+    }
+    EXPECT_NEAR(app.h().time() - touched, 1.0, kFrame) << "the short show's fireworks follow its 1 s scale-up";
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_NEAR(title->scale(), 1.2f, 0.01) << "the fireworks start at the top of the scale-up";
+    struct FireworkRow {
+        const char* texture;
+        eng::Vec2 offset;
+    };
+    const FireworkRow rows[3] = {{"gfx/SceneSplash/Partikel1.png", {0, 150}},
+                                 {"gfx/SceneSplash/Partikel2.png", {-150, 150}},
+                                 {"gfx/SceneSplash/Partikel3.png", {150, 150}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto* system = dynamic_cast<const eng::ParticleSystem*>(added[i]);
+        ASSERT_NE(system, nullptr) << i;
+        EXPECT_EQ(system->settings().texturePath, rows[i].texture) << i;
+        // The title moves at most 20 units a second in its loop: within half a unit of where it is this frame.
+        EXPECT_NEAR(system->position().x, title->position().x + rows[i].offset.x, 0.5) << i;
+        EXPECT_NEAR(system->position().y, title->position().y + rows[i].offset.y, 0.5) << i;
+        EXPECT_FLOAT_EQ(system->scale(), 1.5f) << i;
+    }
 }
 
 TEST(Menu, MusicSwitchWritesTheSettingAndStartsTheThemeItself) {
