@@ -10,18 +10,26 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A script in a window: waits pass real time while the app runs and draws; other commands run at once.
+// A script in a window: waits pass real time while the app runs and draws; other commands run at once. Every
+// command is answered with one JSON line on standard output, a wait when it has passed. With "-" the commands
+// come from standard input as a driver writes them; the end of the input ends the run, as it does headless.
 class WindowScript {
 public:
     WindowScript(eng::Engine& engine, const std::string& path, const std::string& shotsDir, const RunHooks& hooks)
-        : m_runner(engine, shotsDir) {
+        : m_runner(engine, shotsDir), m_fromInput(path == "-") {
         m_runner.setPauseHandlers(hooks.pause, hooks.resume);
+        if (m_fromInput) {
+            return;
+        }
         std::ifstream in(path);
         if (!in) {
             ENG_LOG(Error, "main", "cannot read the script %s", path.c_str());
@@ -35,12 +43,19 @@ public:
 
     // Runs the commands that are due after this frame; `now` is the window clock in seconds.
     void afterFrame(double now) {
+        if (m_fromInput) {
+            readInput();
+        }
         if (m_framesLeft > 0) {
             --m_framesLeft;
             return;
         }
         if (now < m_waitUntil) {
             return;
+        }
+        if (m_waiting) {
+            m_waiting = false;
+            reply("{\"ok\":true}");
         }
         while (m_next < m_lines.size() && !m_runner.quitRequested()) {
             const std::string& line = m_lines[m_next++];
@@ -54,27 +69,60 @@ public:
                 } else {
                     m_framesLeft = long(amount);
                 }
-                std::printf("{\"ok\":true}\n");
-                std::fflush(stdout);
+                m_waiting = true;
                 return;
             }
-            const std::string reply = m_runner.execute(line);
-            if (!reply.empty()) {
-                std::printf("%s\n", reply.c_str());
-                std::fflush(stdout);
-                m_failed = m_failed || reply.find("\"ok\":true") == std::string::npos;
+            const std::string answer = m_runner.execute(line);
+            if (!answer.empty()) {
+                reply(answer);
+                m_failed = m_failed || answer.find("\"ok\":true") == std::string::npos;
             }
         }
     }
-    bool quitRequested() const { return m_runner.quitRequested(); }
+    bool quitRequested() const {
+        return m_runner.quitRequested() || (m_inputEnded && m_next >= m_lines.size() && !m_waiting);
+    }
     bool failed() const { return m_failed; }
 
 private:
+    static void reply(const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+    // Takes whatever standard input holds now, without waiting, and queues its complete lines.
+    void readInput() {
+        while (!m_inputEnded) {
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (poll(&in, 1, 0) <= 0) {
+                return;
+            }
+            char buffer[4096];
+            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                m_inputEnded = true;
+                if (!m_partial.empty()) {
+                    m_lines.push_back(std::exchange(m_partial, {}));
+                }
+                return;
+            }
+            m_partial.append(buffer, std::size_t(n));
+            for (auto newline = m_partial.find('\n'); newline != std::string::npos; newline = m_partial.find('\n')) {
+                m_lines.push_back(m_partial.substr(0, newline));
+                m_partial.erase(0, newline + 1);
+            }
+        }
+    }
+
     eng::ScriptRunner m_runner;
+    bool m_fromInput = false;
     std::vector<std::string> m_lines;
+    std::string m_partial;
+    bool m_inputEnded = false;
     std::size_t m_next = 0;
     double m_waitUntil = 0;
     long m_framesLeft = 0;
+    bool m_waiting = false; // a wait or frames command whose reply is still due
     bool m_failed = false;
 };
 

@@ -228,4 +228,23 @@ TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
     EXPECT_LT(blockDifference(*screen, *headlessShot), 24.0);
 }
 
+// A driver talks to the program in a window as it does headless: one reply a command, a wait's once it has
+// passed, and the end of its input ends the run.
+TEST_F(WindowSmokeTest, ADriverTalksToTheWindowOnStandardInput) {
+    ChildProcess window({TAVITVELORA_BIN, "--size", "320x240", "--data", (m_dir / "data").string(), "--script", "-"},
+                        {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(window.started());
+    window.write("state\n");
+    const auto first = window.readLine(30);
+    ASSERT_TRUE(first) << window.errors();
+    EXPECT_NE(first->find("\"scene\":\"SceneSplash\""), std::string::npos) << *first;
+    window.write("wait 0.3\nstate\n");
+    const auto waited = window.readLine(30), second = window.readLine(30);
+    ASSERT_TRUE(waited && second) << window.errors();
+    EXPECT_EQ(*waited, "{\"ok\":true}");
+    EXPECT_NE(second->find("\"ok\":true"), std::string::npos) << *second;
+    EXPECT_EQ(window.finish(30), 0) << window.errors();
+    EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << "it must really have used the window";
+}
+
 } // namespace
