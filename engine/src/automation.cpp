@@ -119,6 +119,11 @@ std::string ScriptRunner::execute(const std::string& line) {
         if (!x || !y) {
             return error(cmd + " takes two numbers X Y");
         }
+        // Far beyond any screen, and beyond what a float holds, a point is a driver's mistake, not a touch.
+        constexpr double kFarthest = 1e6;
+        if (std::fabs(*x) > kFarthest || std::fabs(*y) > kFarthest) {
+            return error(cmd + " takes design coordinates within 1e6 of the origin");
+        }
         const Vec2 p{float(*x), float(*y)};
         if (cmd == "tap") {
             if (m_down) {
