@@ -204,14 +204,19 @@ void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options)
     const std::string twoStrings = jniDescriptor({JniType::String, JniType::String}, JniType::Void);
     const std::string oneString = jniDescriptor({JniType::String}, JniType::Void);
 
-    host.registerStatic(kCreativeWrapperClass, "showRate", none, [state](const std::vector<eng::HostArg>&) {
-        state->engine->urls().open(state->options.storePageUrl);
+    // The maker's addresses are read from the settings at each call, so a build can point them elsewhere without
+    // a rebuild; the options hold the defaults.
+    auto setting = [state](const char* key, const std::string& fallback) {
+        return state->engine->settings().getString(key, fallback);
+    };
+    host.registerStatic(kCreativeWrapperClass, "showRate", none, [state, setting](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(setting(kStorePageUrlKey, state->options.storePageUrl));
     });
-    host.registerStatic(kCreativeWrapperClass, "showMore", none, [state](const std::vector<eng::HostArg>&) {
-        state->engine->urls().open(state->options.appsPageUrl);
+    host.registerStatic(kCreativeWrapperClass, "showMore", none, [state, setting](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(setting(kAppsPageUrlKey, state->options.appsPageUrl));
     });
-    host.registerStatic(kCreativeWrapperClass, "showMail", none, [state](const std::vector<eng::HostArg>&) {
-        state->engine->urls().open("mailto:" + state->options.mailAddress);
+    host.registerStatic(kCreativeWrapperClass, "showMail", none, [state, setting](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open("mailto:" + setting(kMailAddressKey, state->options.mailAddress));
     });
     host.registerStatic(kCreativeWrapperClass, "copyFileToSD", twoStrings,
                         [state](const std::vector<eng::HostArg>& args) { copyFileToSD(*state, args); });

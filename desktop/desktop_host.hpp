@@ -16,11 +16,17 @@
 
 struct DesktopHostOptions {
     std::string picturesDir; // "" = the default (XDG pictures folder; headless: inside the data folder)
-    // The maker's addresses; the defaults are the only place they are written.
+    // The maker's addresses when the settings store holds none under the keys below; these defaults are the only
+    // place they are written.
     std::string storePageUrl = "https://store.kelvo.example/app/tavitvelora";
     std::string appsPageUrl = "https://store.kelvo.example/developer/kelvo";
     std::string mailAddress = "hello@kelvo.example";
 };
+
+// Settings keys that override the addresses above (strings; the mail address without "mailto:").
+inline constexpr const char* kStorePageUrlKey = "HOST_STORE_PAGE_URL";
+inline constexpr const char* kAppsPageUrlKey = "HOST_APPS_PAGE_URL";
+inline constexpr const char* kMailAddressKey = "HOST_MAIL_ADDRESS";
 
 void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options);
 

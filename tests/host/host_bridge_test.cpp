@@ -190,6 +190,19 @@ TEST_F(DesktopHost, StorePagesAndMailGoThroughTheOpenUrlService) {
     for (const auto& u : urls) {
         EXPECT_TRUE(u.get("allowed")->boolean());
     }
+
+    // Addresses kept in the settings take the defaults' place from the next call on.
+    eng::engine().settings().setString(kStorePageUrlKey, "https://shop.example/rate");
+    eng::engine().settings().setString(kAppsPageUrlKey, "https://shop.example/apps");
+    eng::engine().settings().setString(kMailAddressKey, "parents@shop.example");
+    GlobalVar::jniShowRate();
+    GlobalVar::jniShowMore();
+    GlobalVar::jniShowMail();
+    const auto changed = app.h().events("url");
+    ASSERT_EQ(changed.size(), 6u);
+    EXPECT_EQ(changed[3].get("url")->string(), "https://shop.example/rate");
+    EXPECT_EQ(changed[4].get("url")->string(), "https://shop.example/apps");
+    EXPECT_EQ(changed[5].get("url")->string(), "mailto:parents@shop.example");
 }
 
 TEST_F(DesktopHost, AnalyticsEventsAreAppendedWithTheirPendingParameters) {
