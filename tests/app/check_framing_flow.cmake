@@ -15,11 +15,30 @@ set(expected
     "effect  sfx/touch.ogg                 14.033333"
     "scene   SceneMenu                     15.55"
     "effect  sfx/touch.ogg                 15.55"
-    "scene   SceneDialogExit               16.566667"
-    "effect  sfx/touch.ogg                 16.566667"
-    "effect  sfx/touch.ogg                 17.6"
-    "host    showRate                      17.6"
-    "effect  sfx/touch.ogg                 18.133333")
+    "effect  sfx/title_pilih_bermain.ogg   16.583333"
+    "scene   SceneDialogGame               16.583333"
+    "effect  sfx/touch.ogg                 16.583333"
+    # Guess the number: the game tune, the first number 1 s in, the first answer.
+    "music   sfx/gameplay.ogg              18.116667"
+    "effect  sfx/title_bermain5.ogg        18.116667"
+    "scene   SceneGameGuessTheNumber       18.116667"
+    "effect  sfx/touch.ogg                 18.116667"
+    "effect  sfx/5.ogg                     19.116667"
+    "effect  sfx/sobek.ogg                 19.833333"
+    # Ten answers, two of them right: one star, so applause, then the praise of the drawn expression.
+    "music   sfx/theme.ogg                 55.433333"
+    "effect  sfx/cringresult.ogg           55.433333"
+    "scene   SceneResults                  55.433333"
+    "effect  sfx/applause.ogg              55.933333"
+    "effect  sfx/result1.ogg               55.933333"
+    "effect  sfx/title.ogg                 57.083333"
+    "scene   SceneMenu                     57.083333"
+    "effect  sfx/touch.ogg                 57.083333"
+    "scene   SceneDialogExit               58.6"
+    "effect  sfx/touch.ogg                 58.6"
+    "effect  sfx/touch.ogg                 59.633333"
+    "host    showRate                      59.633333"
+    "effect  sfx/touch.ogg                 60.166667")
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
