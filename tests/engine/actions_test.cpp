@@ -282,12 +282,25 @@ TEST_F(ActionTest, RepeatRestartsItsBodyWithFreshStartValues) {
     EXPECT_EQ(node->numberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, ForeverOfAZeroLengthBodyRunsOnceAFrame) {
+TEST_F(ActionTest, ForeverRepeatsItsBodyOnTime) {
     int calls = 0;
     node->runAction(forever(seq(call([&] { ++calls; }), wait(0.25))));
     advance(*node, 1.0, 1.0 / 60);
     EXPECT_EQ(calls, 5); // at 0, 0.25, 0.5, 0.75, 1.0
 }
+
+#ifdef NDEBUG
+// A body that takes no time would spin within one frame for ever; it runs once a frame instead. (Debug builds
+// stop at an assertion, since such a chain is a mistake.)
+TEST_F(ActionTest, ForeverOfAZeroLengthBodyRunsOnceAFrame) {
+    int calls = 0;
+    node->runAction(forever(call([&] { ++calls; })));
+    for (int frame = 0; frame < 10; ++frame) {
+        node->stepActionsAndTimers(1.0 / 60);
+    }
+    EXPECT_EQ(calls, 10);
+}
+#endif
 
 // ----- relative and absolute -----
 
