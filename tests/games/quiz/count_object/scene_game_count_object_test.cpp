@@ -15,6 +15,16 @@ std::string captionOf(QuizHarness& q) {
     return labels.empty() ? "" : static_cast<eng::Label*>(labels[0])->string();
 }
 
+// The kind the caption asks about, as an index into kKinds; -1 when the caption names no kind.
+int captionKind(QuizHarness& q) {
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
+            return int(k);
+        }
+    }
+    return -1;
+}
+
 // The numbers on the three answer panels, from the top.
 std::vector<int> offered(QuizHarness& q) {
     std::vector<std::pair<float, int>> seen;
@@ -48,13 +58,12 @@ std::vector<int> grid(QuizHarness& q) {
 
 // How many pictures of the kind the caption names the grid shows; -1 when the caption names no kind.
 int askedCount(QuizHarness& q) {
-    for (std::size_t k = 0; k < kKinds.size(); ++k) {
-        if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
-            const std::vector<int> kinds = grid(q);
-            return int(std::count(kinds.begin(), kinds.end(), int(k)));
-        }
+    const int kind = captionKind(q);
+    if (kind < 0) {
+        return -1;
     }
-    return -1;
+    const std::vector<int> kinds = grid(q);
+    return int(std::count(kinds.begin(), kinds.end(), kind));
 }
 
 class CountObjectSeeds : public ::testing::TestWithParam<std::uint32_t> {};
@@ -72,12 +81,7 @@ TEST_P(CountObjectSeeds, EachQuestionOffersThreeNumbersOneRightAndAGridOfTwoKind
         ASSERT_EQ(kinds.size(), 9u) << "every frame shows one object";
         const std::set<int> distinct(kinds.begin(), kinds.end());
         EXPECT_LE(distinct.size(), 2u);
-        int asked = -1;
-        for (std::size_t k = 0; k < kKinds.size(); ++k) {
-            if (captionOf(q) == std::string("How many ") + kKinds[k].name + " are there?") {
-                asked = int(k);
-            }
-        }
+        const int asked = captionKind(q);
         ASSERT_GE(asked, 0) << captionOf(q);
         const int count = int(std::count(kinds.begin(), kinds.end(), asked));
         EXPECT_GE(count, 1);
@@ -93,10 +97,28 @@ TEST_P(CountObjectSeeds, EachQuestionOffersThreeNumbersOneRightAndAGridOfTwoKind
 
 INSTANTIATE_TEST_SUITE_P(CountObject, CountObjectSeeds, ::testing::Values(1u, 2u, 3u));
 
-TEST(CountObject, TheQuestionIsSpokenAsHowManyThenTheNameThenAreThereAfterTheNamesLength) {
+TEST(CountObject, TheQuestionIsSpokenAsHowManyThenTheAskedNameThenAreThereAfterThatNamesLength) {
     QuizHarness q;
     q.show<SceneGameCountObject>();
-    quiztest::playCountObject(q);
+    // The kind each question's caption asks about, read once the question has been spoken.
+    std::vector<int> asked;
+    std::vector<std::string> captions;
+    quiztest::playCountObject(q, {.moment = [&](int question, const char* what) {
+                                  if (std::string(what) != "question") {
+                                      return;
+                                  }
+                                  const int kind = captionKind(q);
+                                  EXPECT_GE(kind, 0) << captionOf(q);
+                                  const std::vector<int> kinds = grid(q);
+                                  EXPECT_GE(std::count(kinds.begin(), kinds.end(), kind), 1)
+                                      << "question " << question << ": the grid lacks what the caption asks";
+                                  asked.push_back(kind);
+                                  captions.push_back(captionOf(q));
+                              }});
+    ASSERT_EQ(asked.size(), std::size_t(kQuestionCount));
+
+    int question = 0;   // from 1, raised by each "how many"
+    int heardKind = -1; // the kind whose name was spoken last
     double howMany = -1, name = -1;
     int checked = 0;
     for (const eng::JsonValue& v : q.h().events("sound")) {
@@ -106,21 +128,28 @@ TEST(CountObject, TheQuestionIsSpokenAsHowManyThenTheNameThenAreThereAfterTheNam
         const std::string e = v.get("name")->string();
         const double t = v.get("t")->number();
         if (e == "sfx/how_many.ogg") {
+            ++question;
             howMany = t;
+            heardKind = -1;
         }
-        for (const Kind& kind : kKinds) {
-            if (e == std::string(kind.nameSound) + ".ogg") {
+        for (std::size_t k = 0; k < kKinds.size(); ++k) {
+            if (e == std::string(kKinds[k].nameSound) + ".ogg") {
+                ASSERT_GE(question, 1) << e << " before the first question";
+                ASSERT_LE(question, kQuestionCount);
+                EXPECT_EQ(heardKind, -1) << "question " << question << " spoke two names";
                 EXPECT_NEAR(t - howMany, kNameDelay, quiztest::kFrame);
+                EXPECT_EQ(int(k), asked[std::size_t(question - 1)])
+                    << "question " << question << " says " << kKinds[k].name << " but its caption reads \""
+                    << captions[std::size_t(question - 1)] << '"';
+                heardKind = int(k);
                 name = t;
             }
         }
         if (e == "sfx/are_there.ogg") {
-            // The pause after the name is that kind's name length.
-            bool matched = false;
-            for (const Kind& kind : kKinds) {
-                matched = matched || std::abs((t - name) - kind.nameSeconds) <= quiztest::kFrame;
-            }
-            EXPECT_TRUE(matched) << "are_there " << t - name << " s after the name";
+            ASSERT_GE(heardKind, 0) << "are_there without a name in question " << question;
+            // The pause after the name is the length of the name just spoken.
+            EXPECT_NEAR(t - name, kKinds[std::size_t(heardKind)].nameSeconds, quiztest::kFrame)
+                << "after " << kKinds[std::size_t(heardKind)].name << " in question " << question;
             ++checked;
         }
     }
