@@ -2,6 +2,7 @@
 
 #include "games/quiz/count_object/count_object_layout.hpp"
 #include "games/quiz/counting/counting_layout.hpp"
+#include "games/quiz/guess_the_number/guess_the_number_layout.hpp"
 #include "games/quiz/memory/memory_boards.hpp"
 
 #include <algorithm>
@@ -117,7 +118,8 @@ void playCounting(QuizHarness& q, const Moment& moment) {
 
 void playGuessTheNumber(QuizHarness& q, const GuessPlay& how) {
     for (int question = 1; question <= 10; ++question) {
-        // Each question is announced by its number; the numerals have settled 0.5 s later.
+        // Each question is announced by its number; the numerals have settled on their new spots a frame after
+        // their 0.5 s move.
         const std::size_t heard = q.effects().size();
         ASSERT_TRUE(q.advanceUntil(
             [&] {
@@ -127,7 +129,7 @@ void playGuessTheNumber(QuizHarness& q, const GuessPlay& how) {
             },
             6))
             << "question " << question << " was never asked";
-        q.h().advance(0.55);
+        q.h().advance(quiz::guess::kShuffleMove + kFrame);
         const int asked = lastSpokenNumber(q);
         ASSERT_GE(asked, 1);
         const int touch = question <= how.rightAnswers ? asked : (asked % 9) + 1;

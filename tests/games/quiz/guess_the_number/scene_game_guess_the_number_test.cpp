@@ -1,7 +1,11 @@
-// Guess the number as a child meets it: the numbers asked, the character's flight out and home, touches that
-// must do nothing, the repeat button, and the stars for the right answers.
+// Guess the number as a child meets it: the numbers asked, the numerals shuffled onto the answer spots, the
+// character's flight out and home, touches that must do nothing, the repeat button, and the stars for the right
+// answers.
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "tests/games/quiz/quiz_players.hpp"
+
+#include <array>
+#include <set>
 
 using quiztest::QuizHarness;
 using namespace quiz::guess;
@@ -53,6 +57,48 @@ TEST_P(GuessSeeds, TheSameNumberIsNeverAskedTwiceInARow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guess, GuessSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+// The answer spot each numeral 1..9 stands on, by index into kSpots; -1 for a numeral off every spot or not
+// shown.
+std::array<int, kNumberCount> spotsOfNumerals(QuizHarness& q) {
+    std::array<int, kNumberCount> spots;
+    spots.fill(-1);
+    for (int n = 1; n <= kNumberCount; ++n) {
+        eng::Sprite* shown = numeral(q, n);
+        for (std::size_t s = 0; shown && s < kSpots.size(); ++s) {
+            if (QuizHarness::centre(shown).distance(kSpots[s]) < 0.5f) {
+                spots[std::size_t(n - 1)] = int(s);
+            }
+        }
+    }
+    return spots;
+}
+
+TEST(GuessTheNumber, EachQuestionShufflesTheNumeralsOntoTheNineSpotsOneEach) {
+    QuizHarness q;
+    q.show<SceneGameGuessTheNumber>();
+    std::vector<std::array<int, kNumberCount>> arrangements;
+    quiztest::playGuessTheNumber(
+        q, {.rightAnswers = 5, .moment = [&](int question, const char* what) {
+                if (std::string(what) != "question") {
+                    return;
+                }
+                const auto spots = spotsOfNumerals(q);
+                for (int n = 1; n <= kNumberCount; ++n) {
+                    EXPECT_GE(spots[std::size_t(n - 1)], 0)
+                        << "question " << question << ": numeral " << n << " is on no spot";
+                }
+                EXPECT_EQ(std::set<int>(spots.begin(), spots.end()).size(), std::size_t(kNumberCount))
+                    << "question " << question << ": two numerals share a spot";
+                arrangements.push_back(spots);
+            }});
+    ASSERT_EQ(arrangements.size(), std::size_t(kQuestionCount));
+    int changes = 0;
+    for (std::size_t i = 1; i < arrangements.size(); ++i) {
+        changes += arrangements[i] != arrangements[i - 1] ? 1 : 0;
+    }
+    EXPECT_GE(changes, 1) << "the numerals stood on the same spots for all ten questions";
+}
 
 TEST(GuessTheNumber, TheCharacterFliesOutInItsFlyingPoseAndJumpsHomeMirrored) {
     QuizHarness q;
