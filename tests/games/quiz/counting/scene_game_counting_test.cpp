@@ -1,6 +1,7 @@
 // The counting game as a child touches it: the numeral shows the running count, overlapping objects give the
-// touch to the lowest uncounted one, touches that hit nothing new do nothing, and a whole game is ten questions
-// and 55 touches.
+// touch to the lowest uncounted one, touches that hit nothing new do nothing, each finished question lights its
+// own star on the panel, and a whole game is ten questions and 55 touches.
+#include "engine/particles.hpp"
 #include "games/quiz/counting/scene_game_counting.hpp"
 #include "tests/games/quiz/quiz_players.hpp"
 
@@ -97,17 +98,65 @@ TEST(Counting, AGameIsTenQuestionsAndFiftyFiveTouchesWithAStarEach) {
     EXPECT_EQ(q.countEffect("sfx/title_bermain4.ogg"), 1);
 }
 
-TEST(Counting, EachCompleteQuestionLightsItsStarAndTheNextFollowsOneSecondLater) {
-    QuizHarness q;
-    std::vector<eng::Sprite*> objects = reachQuestion(q, 2);
-    EXPECT_TRUE(q.shown("gfx/SceneGameCounting/BintangItem.png").size() == 1u) << "question 1's star";
-    for (eng::Sprite* object : objects) {
-        q.tapNode(object);
+// The stars lit on the star panel.
+std::vector<eng::Sprite*> litStars(QuizHarness& q) {
+    return q.shown("gfx/SceneGameCounting/BintangItem.png");
+}
+
+// The bursts of stars in the scene, finished ones included.
+std::vector<eng::Node*> starBursts(QuizHarness& q) {
+    return eng::findNodes(*q.h().scene(), [](const eng::Node& n) {
+        const auto* p = dynamic_cast<const eng::ParticleSystem*>(&n);
+        return p && p->settings().texturePath == "gfx/SceneGameCounting/BintangItem.png";
+    });
+}
+
+// The first of `now` that `before` lacks; null when there is none.
+template <typename T> T* newIn(const std::vector<T*>& now, const std::vector<T*>& before) {
+    for (T* each : now) {
+        if (std::find(before.begin(), before.end(), each) == before.end()) {
+            return each;
+        }
     }
-    const double done = q.h().time();
-    EXPECT_TRUE(q.advanceUntil([&] { return q.shown(kQuestions[2].picture).size() == 3; }, 2));
-    EXPECT_NEAR(q.h().time() - done, kNextQuestion, 2 * quiztest::kFrame);
-    EXPECT_EQ(q.shown("gfx/SceneGameCounting/BintangItem.png").size(), 2u);
+    return nullptr;
+}
+
+TEST(Counting, EachCompleteQuestionLightsItsOwnStarWithABurstThereAndTheNextFollowsOneSecondLater) {
+    QuizHarness q;
+    q.show<SceneGameCounting>();
+    double done = 0;
+    for (int k = 1; k <= kQuestionCount; ++k) {
+        const std::string picture = kQuestions[std::size_t(k - 1)].picture;
+        ASSERT_TRUE(q.advanceUntil([&] { return q.shown(picture).size() == std::size_t(k); }, 3)) << "question " << k;
+        if (k > 1) {
+            EXPECT_NEAR(q.h().time() - done, kNextQuestion, 2 * quiztest::kFrame) << "question " << k;
+        }
+        q.h().advance(0.55);
+        const std::vector<eng::Sprite*> starsBefore = litStars(q);
+        const std::vector<eng::Node*> burstsBefore = starBursts(q);
+        ASSERT_EQ(starsBefore.size(), std::size_t(k - 1)) << "stars lit before question " << k << " is counted";
+
+        for (eng::Sprite* object : q.shown(picture)) {
+            q.tapNode(object);
+        }
+        done = q.h().time();
+        // The star pops to 1.5 and settles at its own size.
+        q.h().advance(2 * kStarPop + quiztest::kFrame);
+        const std::vector<eng::Sprite*> starsAfter = litStars(q);
+        ASSERT_EQ(starsAfter.size(), std::size_t(k)) << "question " << k << " lit no star of its own";
+        const eng::Sprite* star = newIn(starsAfter, starsBefore);
+        ASSERT_NE(star, nullptr);
+        const StarItem& expected = kStars[std::size_t(k - 1)];
+        EXPECT_LT(QuizHarness::centre(star).distance(expected.pos), 0.5f) << "question " << k << "'s star";
+        EXPECT_FLOAT_EQ(star->rotation(), expected.rotation) << "question " << k << "'s star";
+        EXPECT_FLOAT_EQ(star->scale(), kStarScale);
+
+        const eng::Node* burst = newIn(starBursts(q), burstsBefore);
+        ASSERT_NE(burst, nullptr) << "no burst after question " << k;
+        const eng::Vec2 burstAt = burst->parent()->toWorldSpace(burst->position());
+        EXPECT_LT(burstAt.distance(expected.pos), 0.5f) << "question " << k << "'s burst";
+    }
+    EXPECT_EQ(litStars(q).size(), std::size_t(kQuestionCount));
 }
 
 } // namespace
