@@ -251,13 +251,46 @@ void addScenePictures(PictureRules& r) {
         }
     });
     r.add(R + "GarisCahaya.png", [](Canvas& c, int) { paintRaysPicture(c, 16, hex(0xffe27a), 0.55); });
+    // The same panel follows every score, so it carries no row of stars a child could count: a ribbon along the
+    // bottom and twinkles scattered round the edge, with the middle left for the character.
     r.add(R + "PanelBintang.png", [](Canvas& c, int) {
+        cairo_t* cr = c.cr();
+        const double w = c.width(), h = c.height();
         drawPanel(c, kCream, kOrange, 40, 6);
-        for (int i = 0; i < 5; ++i) {
-            const double x = c.width() / 2 + (i - 2) * 82.0;
-            const double y = c.height() - 62 - (i == 2 ? 12 : (i % 2 ? 4 : 0));
-            starPath(c.cr(), x, y, 36, 16, 5);
-            fillOutlined(c.cr(), kYellow, 5);
+        // Ribbon tails first, tucked behind the band's ends.
+        for (const double side : {-1.0, 1.0}) {
+            const double x = side < 0 ? 96 : w - 96;
+            cairo_move_to(cr, x, h - 84);
+            cairo_line_to(cr, x + side * 52, h - 88);
+            cairo_line_to(cr, x + side * 38, h - 66);
+            cairo_line_to(cr, x + side * 54, h - 44);
+            cairo_line_to(cr, x, h - 50);
+            cairo_close_path(cr);
+            fillOutlined(cr, hex(0xc22f28), 4);
+        }
+        cairo_move_to(cr, 96, h - 94);
+        cairo_curve_to(cr, w * 0.35, h - 70, w * 0.65, h - 70, w - 96, h - 94);
+        cairo_line_to(cr, w - 96, h - 60);
+        cairo_curve_to(cr, w * 0.65, h - 36, w * 0.35, h - 36, 96, h - 60);
+        cairo_close_path(cr);
+        fillOutlined(cr, kRed, 4);
+        cairo_move_to(cr, 110, h - 84);
+        cairo_curve_to(cr, w * 0.35, h - 62, w * 0.65, h - 62, w - 110, h - 84);
+        setColour(cr, kWhite, 0.45);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        struct Twinkle {
+            double x, y, size;
+            Rgb colour;
+        };
+        const Twinkle twinkles[] = {{0.10, 0.16, 15, kYellow}, {0.20, 0.30, 8, kPink},  {0.13, 0.45, 10, kSky},
+                                    {0.90, 0.16, 15, kYellow}, {0.80, 0.30, 8, kSky},   {0.87, 0.45, 10, kPink},
+                                    {0.30, 0.11, 7, kGreen},   {0.70, 0.11, 7, kGreen}, {0.08, 0.62, 7, kYellow},
+                                    {0.92, 0.62, 7, kYellow}};
+        for (const Twinkle& t : twinkles) {
+            starPath(cr, w * t.x, h * t.y, t.size, t.size * 0.35, 4);
+            setColour(cr, t.colour);
+            cairo_fill(cr);
         }
     });
 
