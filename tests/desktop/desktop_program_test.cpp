@@ -169,6 +169,17 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     }
     EXPECT_GT(named, 0);
     EXPECT_NE(result.out.find(std::to_string(named) + " picture"), std::string::npos) << result.out;
+
+    // With the program's own asset pack, every picture and sound a screen asks for on the tour is there: a name
+    // added to a screen but not to the pack shows up here as the engine's warning.
+    if (std::string(TAVIT_PROGRAM_ASSET_DIR).empty()) {
+        return; // built without a pack: the engine shows placeholders everywhere
+    }
+    for (const std::string& line : lines(result.err)) {
+        EXPECT_EQ(line.find("TEXTURE: cannot"), std::string::npos) << line;
+        EXPECT_EQ(line.find("SOUND: cannot"), std::string::npos) << line;
+        EXPECT_EQ(line.find("FONT"), std::string::npos) << line;
+    }
 }
 
 // The notice goes to standard error, once; a driver talking on standard input reads only JSON replies.
