@@ -1,8 +1,10 @@
 // Menus, two-image buttons and toggles.
 //
 // The menu's single touch listener decides which item a touch belongs to; items only react to being selected,
-// unselected and activated. The item under the finger is looked up again on every move, so sliding off an item
-// unselects it and sliding back on selects it again; the item under the finger when it lifts is activated.
+// unselected and activated. A touch belongs to the item it began on: sliding off that item unselects it, sliding
+// back on selects it again, and it is activated only if the finger lifts on it. Other items never hear the touch
+// (the rejected alternative, following the finger from item to item, lets a slide end on a button the child never
+// pressed, such as an exit dialog's quit button).
 #include "engine/menu.hpp"
 
 #include "engine/engine.hpp"
@@ -227,17 +229,15 @@ Menu::Menu() {
         return true;
     };
     l.moved = [this](const Touch& t) {
-        MenuItem* now = itemAt(t.location);
-        MenuItem* was = owns(m_active) ? m_active : nullptr;
-        if (now == was) {
+        MenuItem* item = owns(m_active) ? m_active : nullptr;
+        if (!item) {
             return;
         }
-        if (was) {
-            was->unselected();
-        }
-        m_active = now;
-        if (now) {
-            now->selected();
+        const bool over = item->isEnabled() && item->isVisibleInTree() && item->hit(t.location);
+        if (over && !item->isSelected()) {
+            item->selected();
+        } else if (!over && item->isSelected()) {
+            item->unselected();
         }
     };
     l.ended = [this](const Touch& t) {

@@ -187,6 +187,30 @@ TEST_F(MenuTest, SlidingOffUnselectsAndBackOnReselects) {
     EXPECT_EQ(log, ""); // lifted off the button: no call
 }
 
+// A touch belongs to the button it began on: a finger sliding onto a neighbour neither presses nor activates it,
+// and lifting there activates nothing.
+TEST_F(MenuTest, SlidingOntoAnotherButtonNeitherPressesNorActivatesIt) {
+    auto other =
+        Button::create(Sprite::create("n.png"), Sprite::create("p.png"), nullptr, [this](Node*) { log += "other "; });
+    other->setPosition(400, 200); // covers 350..450 x 175..225
+    button->parent()->addChild(other);
+    touch(Phase::Began, {210, 210});
+    touch(Phase::Moved, {300, 210});
+    touch(Phase::Moved, {400, 210});
+    EXPECT_FALSE(other->isSelected());
+    EXPECT_TRUE(other->normalImage()->isVisible());
+    EXPECT_FALSE(button->isSelected());
+    touch(Phase::Ended, {400, 210});
+    EXPECT_EQ(log, "");
+    // The same slide coming back ends on the first button, which then fires.
+    touch(Phase::Began, {210, 210});
+    touch(Phase::Moved, {400, 210});
+    touch(Phase::Moved, {200, 200});
+    EXPECT_TRUE(button->isSelected());
+    touch(Phase::Ended, {200, 200});
+    EXPECT_EQ(log, "click ");
+}
+
 TEST_F(MenuTest, DisabledOrHiddenButtonsLetTheTouchThrough) {
     button->setEnabled(false);
     EXPECT_TRUE(button->disabledImage()->isVisible());

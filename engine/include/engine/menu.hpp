@@ -2,8 +2,10 @@
 //
 // A Menu (anchor (0, 0), usually at (0, 0)) holds MenuItems as children. It owns one touch listener: a touch
 // that begins on an enabled, visible item belongs to the menu and is swallowed; the item shows its pressed image
-// while the finger is on it and its callback runs when the finger lifts on it. A touch beginning elsewhere is not
-// claimed and goes on to the listeners below. Items are hit front to back (highest z, latest added first).
+// while the finger is on it and its callback runs when the finger lifts on it. A touch belongs to the item it began
+// on: sliding onto another item neither presses nor activates that one, so a finger smeared across a dialog
+// cannot end on its other button. A touch beginning elsewhere is not claimed and goes on to the listeners below.
+// Items are hit front to back (highest z, latest added first).
 #pragma once
 
 #include "engine/node.hpp"
@@ -101,7 +103,7 @@ private:
     MenuItem* itemAt(Vec2 world) const;
     // Whether `item` is still one of this menu's items (it may have been removed while a finger was on it).
     bool owns(const MenuItem* item) const;
-    MenuItem* m_active = nullptr;
+    MenuItem* m_active = nullptr; // the item the current touch began on
     bool m_enabled = true;
 };
 using MenuPtr = std::shared_ptr<Menu>;
