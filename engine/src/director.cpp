@@ -139,6 +139,11 @@ bool Director::isInTransition() const {
     return m_impl->fading || (m_impl->pending && m_impl->pendingFade);
 }
 
+void Director::stopAnimation() {
+    m_animating = false;
+    cancelAllTouches();
+}
+
 void Director::end() {
     m_ended = true;
 }

@@ -211,6 +211,23 @@ TEST_F(MenuTest, SlidingOntoAnotherButtonNeitherPressesNorActivatesIt) {
     EXPECT_EQ(log, "click ");
 }
 
+// Going to the background with a finger on a button: the lift is lost while the frame loop is stopped, so the
+// press is cancelled at once and the button is back to normal, without firing, when the app returns.
+TEST_F(MenuTest, StoppingTheFrameLoopCancelsAPressedButton) {
+    touch(Phase::Began, {210, 210});
+    ASSERT_TRUE(button->isSelected());
+    te.director().stopAnimation();
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(button->normalImage()->isVisible());
+    touch(Phase::Ended, {210, 210});
+    te.director().startAnimation();
+    te.step();
+    EXPECT_EQ(log, "");
+    touch(Phase::Began, {210, 210});
+    touch(Phase::Ended, {210, 210});
+    EXPECT_EQ(log, "click ");
+}
+
 TEST_F(MenuTest, DisabledOrHiddenButtonsLetTheTouchThrough) {
     button->setEnabled(false);
     EXPECT_TRUE(button->disabledImage()->isVisible());

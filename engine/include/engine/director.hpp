@@ -69,7 +69,9 @@ public:
     double animationInterval() const { return m_interval; }
     void setDisplayStats(bool on) { m_displayStats = on; }
     bool displayStats() const { return m_displayStats; }
-    void stopAnimation() { m_animating = false; }
+    // Stops the frame loop. Fingers down at that moment are cancelled (their listeners hear `cancelled`), since
+    // their lift, arriving while stopped, is dropped with the rest of the input: no button stays pressed.
+    void stopAnimation();
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
     // Asks the program to end after this frame.
