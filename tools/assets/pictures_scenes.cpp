@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace assets {
 
@@ -24,6 +25,22 @@ void paintSinger(Canvas& c, bool singing) {
         ellipsePath(cr, w / 2 + side * 26, h * 0.93, 18, 10);
         fillOutlined(cr, kRed, 5);
     }
+    // Upper arms, from the shoulders to the elbows where the separate waving forearms (drawn behind the body)
+    // begin: (22, 172) and (165, 155) in this 200 x 280 picture, the forearm pictures' inner ends as the stage
+    // places them. Round ends cover the joins.
+    const double elbows[2][2] = {{22, 172}, {165, 155}};
+    for (int side = 0; side < 2; ++side) {
+        const double shoulderX = w / 2 + (side == 0 ? -26 : 26), shoulderY = h * 0.46;
+        for (const auto& [width, colour] : {std::pair{18.0, kInk}, std::pair{10.0, hex(0xffd9b8)}}) {
+            cairo_move_to(cr, shoulderX, shoulderY);
+            cairo_line_to(cr, elbows[side][0], elbows[side][1]);
+            setColour(cr, colour);
+            cairo_set_line_width(cr, width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     // Dress
     cairo_move_to(cr, w / 2 - 30, h * 0.42);
     cairo_line_to(cr, w / 2 + 30, h * 0.42);
@@ -31,6 +48,11 @@ void paintSinger(Canvas& c, bool singing) {
     cairo_curve_to(cr, w / 2 + 20, h * 0.82, w / 2 - 20, h * 0.82, w / 2 - 62, h * 0.78);
     cairo_close_path(cr);
     fillOutlined(cr, dress, 5);
+    // Puffed sleeves over the tops of the arms.
+    for (int side = -1; side <= 1; side += 2) {
+        ellipsePath(cr, w / 2 + side * 34, h * 0.46, 15, 12);
+        fillOutlined(cr, dress, 4);
+    }
     for (int i = 0; i < 3; ++i) {
         starPath(cr, w / 2 - 25 + i * 25, h * 0.66, 8, 3.5, 5);
         setColour(cr, kYellow);
@@ -200,8 +222,11 @@ void addScenePictures(PictureRules& r) {
         softGlow(c.cr(), c.width() / 2, c.height() / 2, c.width() / 2, hex(0xfff1a8), 0.5);
         drawThing(c.cr(), Thing::Moon, c.width() / 2, c.height() / 2, c.width() * 0.86);
     });
-    r.add(M + "BalonUdara.png",
-          [](Canvas& c, int) { drawThing(c.cr(), Thing::Balloon, c.width() / 2, c.height() / 2, c.height() * 0.95); });
+    // The menu's hills are drawn over the balloon's lower part, so the balloon and its basket sit in the top three
+    // quarters of the picture, where the basket stays in sight above the hill line.
+    r.add(M + "BalonUdara.png", [](Canvas& c, int) {
+        drawThing(c.cr(), Thing::Balloon, c.width() / 2, c.height() * 0.38, c.height() * 0.74);
+    });
     r.add(M + "Roket.png", [](Canvas& c, int) {
         cairo_t* cr = c.cr();
         const double w = c.width(), h = c.height();

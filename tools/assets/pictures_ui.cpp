@@ -417,8 +417,24 @@ void addInterfacePictures(PictureRules& r) {
                 cairo_stroke(cr);
             }
     });
-    r.add(F + "TextKhususOrangTua.png",
-          [](Canvas& c, int) { paintWords(c, "For grown-ups", "tap the numbers shown, in order", kPurple); });
+    // The title sits across the panel's top edge, half over the dark backdrop: a plate of its own keeps both lines
+    // readable on either side of the edge.
+    r.add(F + "TextKhususOrangTua.png", [](Canvas& c, int) {
+        cairo_t* cr = c.cr();
+        const double w = c.width(), h = c.height();
+        const double plateWidth = std::min(w - 8, h * 6.2);
+        roundedRect(cr, (w - plateWidth) / 2, 4, plateWidth, h - 8, (h - 8) / 2);
+        fillOutlined(cr, kPurple, 4);
+        LabelStyle style;
+        style.fill = kWhite;
+        style.outline = kInk;
+        style.outlineWidth = 3;
+        style.maxWidth = plateWidth - h * 0.6;
+        label(cr, "For grown-ups", w / 2, h * 0.36, h * 0.36, style);
+        style.fill = kCream;
+        style.outlineWidth = 0;
+        label(cr, "tap the numbers shown, in order", w / 2, h * 0.7, h * 0.24, style);
+    });
     r.add(F + "Quest%d.png", [](Canvas& c, int n) {
         LabelStyle s;
         s.fill = kInk;
