@@ -148,5 +148,16 @@ TEST(Manifest, ReadsEveryRuleOfTheProjectManifest) {
     EXPECT_EQ(sheet->height, 200);
 }
 
+// A manifest saved by an editor that writes a byte-order mark reads like one without.
+TEST(Manifest, IgnoresAByteOrderMark) {
+    const fs::path file = fs::temp_directory_path() / "manifest_bom.tsv";
+    writeBytes(file, "\xEF\xBB\xBFpath\tkind\tsize\tdescription\ngfx/ok.png\tpicture\t10x10\tfine\n");
+    const auto loaded = loadManifest(file.string());
+    fs::remove(file);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->rows.size(), 1u);
+    EXPECT_EQ(loaded->rows[0].path, "gfx/ok.png");
+}
+
 } // namespace
 } // namespace assets

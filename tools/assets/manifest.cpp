@@ -146,6 +146,9 @@ std::optional<Manifest> loadManifest(const std::string& file) {
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
+        // Some editors start a UTF-8 file with a byte-order mark; it is not part of the first field.
+        if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
