@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <unistd.h>
 
 namespace assets {
 namespace {
@@ -44,25 +47,81 @@ RgbaImage blank(int w, int h) {
     return image;
 }
 
+// The same picture with a transparent border of `margin` pixels: same centre, other size.
+RgbaImage withMargin(const RgbaImage& image, int margin) {
+    RgbaImage out;
+    out.width = image.width + 2 * margin;
+    out.height = image.height + 2 * margin;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.at(0, y), static_cast<size_t>(image.width) * 4,
+                    &out.pixels[(static_cast<size_t>(y + margin) * out.width + margin) * 4]);
+    return out;
+}
+
+void addMargin(const fs::path& file) {
+    const auto image = decodePng(file.string());
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(writePng(file.string(), withMargin(*image, 1)));
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A few hundred bytes whose well-formed header claims `side` x `side` RGBA pixels.
+std::string pngClaimingSize(std::uint32_t side) {
+    const std::string ihdr = bigEndian(side) + bigEndian(side) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", std::string(256, '\0')) +
+           pngChunk("IEND", "");
+}
+
 struct Breakage {
     const char* name;
     const char* path;
     std::function<void(const fs::path&)> breakFile;
-    const char* expected; // start of the problem line the checker must print for that path
+    const char* expected;          // start of the problem line the checker must print for that path;
+                                   // nullptr when the changed file is still good and the pack must pass
+    bool needsPermissions = false; // the change takes a permission away, which does not stop root
 };
 
 class PackCheckerBreakage : public ::testing::TestWithParam<Breakage> {};
 
-// Each case breaks one file of the generated pack, runs the real tool and restores the file.
-TEST_P(PackCheckerBreakage, FailsNamingTheFile) {
+// Each case changes one file of the generated pack, runs the real tool and restores the file.
+TEST_P(PackCheckerBreakage, ReportsOnlyThatFile) {
     const Breakage& b = GetParam();
+    if (b.needsPermissions && geteuid() == 0)
+        GTEST_SKIP() << "running as root, which reads files whatever their permissions";
     const fs::path file = fs::path(generatedPack()) / b.path;
     ASSERT_TRUE(fs::exists(file));
     const std::string original = readBytes(file);
+    const fs::perms folderPerms = fs::status(file.parent_path()).permissions();
     b.breakFile(file);
     const auto run = runChecker(generatedPack());
+    fs::permissions(file.parent_path(), folderPerms);
+    fs::remove(file);
     writeBytes(file, original);
 
+    if (!b.expected) {
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_NE(run.output.find(", 0 problems\n"), std::string::npos) << run.output;
+        return;
+    }
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_NE(run.output.find(std::string(b.path) + ": " + b.expected), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", 1 problem\n"), std::string::npos) << "only the broken file is reported:\n"
@@ -99,6 +158,46 @@ const Breakage kBreakages[] = {
      [](const fs::path& f) { writeBytes(f, readBytes(f.parent_path() / "title_sub2.ogg")); }, "wrong length"},
     {"FontReplacedByText", "fonts/GROBOLD.ttf", [](const fs::path& f) { writeBytes(f, "not a font at all"); },
      "undecodable"},
+    // Only the centre of a region and of an outline is fixed, so a maker's drawing may be larger.
+    {"RegionWithMarginIsGood", "gfx/SceneGameColoringBooks/Gambar1/Awan1.png", addMargin, nullptr},
+    {"OutlineWithMarginIsGood", "gfx/SceneGameColoringBooks/Gambar1/Outline.png", addMargin, nullptr},
+    {"OutlineSavedAsRgb", "gfx/SceneGameColoringBooks/Gambar3/Outline.png",
+     [](const fs::path& f) {
+         const auto image = decodePng(f.string());
+         ASSERT_TRUE(image);
+         ASSERT_TRUE(writePngRgb(f.string(), *image));
+     },
+     "wrong pixel format"},
+    // The tint multiplies the region's own colours: a red cloud stays red whatever the child picks.
+    {"RegionNotWhite", "gfx/SceneGameColoringBooks/Gambar1/Awan1.png",
+     [](const fs::path& f) {
+         auto image = decodePng(f.string());
+         ASSERT_TRUE(image);
+         for (size_t i = 0; i < image->pixels.size(); i += 4)
+             if (image->pixels[i + 3] > 0) {
+                 image->pixels[i + 1] = 0;
+                 image->pixels[i + 2] = 0;
+             }
+         ASSERT_TRUE(writePng(f.string(), *image));
+     },
+     "not white"},
+    // A million pixels square is as large as the PNG library allows unless told otherwise: 4 TB decoded.
+    {"PngClaimingHugeSize", "gfx/SceneGameColoringBooks/Gambar2/Kepala.png",
+     [](const fs::path& f) { writeBytes(f, pngClaimingSize(1000000)); }, "undecodable"},
+    // A header far from the listed size is reported from the header, before any pixel is read.
+    {"HeaderFarFromTheListedSize", "gfx/ButtonOk1.png", [](const fs::path& f) { writeBytes(f, pngClaimingSize(8000)); },
+     "wrong size"},
+    // A link that points at itself exists but cannot be opened, even by root.
+    {"SymlinkLoop", "sfx/touch.ogg",
+     [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink(f.filename(), f);
+     },
+     "cannot read"},
+    {"UnreadableSound", "sfx/benda_bulan.ogg", [](const fs::path& f) { fs::permissions(f, fs::perms::none); },
+     "cannot read", true},
+    {"UnreadableFolder", "internal/Loader.png",
+     [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::none); }, "cannot read", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackCheckerBreakage, ::testing::ValuesIn(kBreakages),
@@ -136,7 +235,8 @@ TEST(Manifest, ReadsEveryRuleOfTheProjectManifest) {
     const auto* region = manifest().find("gfx/SceneGameColoringBooks/Gambar2/Kepala.png");
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(region->kind, AssetKind::Region);
-    EXPECT_EQ(region->sizeRule, SizeRule::Exact);
+    EXPECT_EQ(region->sizeRule, SizeRule::None) << "a region may have any size; only its centre is fixed";
+    EXPECT_GT(region->width, 0) << "the generator still draws at the listed size";
     const auto* name = manifest().find("sfx/benda_bulan.ogg");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->sizeRule, SizeRule::AtMost);
@@ -144,8 +244,15 @@ TEST(Manifest, ReadsEveryRuleOfTheProjectManifest) {
     EXPECT_EQ(name->spokenWords(), "moons");
     const auto* sheet = manifest().find("gfx/SceneGameGuessTheNumber/Character.png");
     ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->sizeRule, SizeRule::Exact) << "the sheet is cut into 200 x 200 frames";
     EXPECT_EQ(sheet->width, 600);
     EXPECT_EQ(sheet->height, 200);
+    const auto* outline = manifest().find("gfx/SceneGameColoringBooks/Gambar4/Outline.png");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->sizeRule, SizeRule::None);
+    const auto* background = manifest().find("gfx/SceneMenu/BackgroundMenu.png");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->sizeRule, SizeRule::Exact);
 }
 
 // A manifest saved by an editor that writes a byte-order mark reads like one without.

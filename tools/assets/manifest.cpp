@@ -112,9 +112,13 @@ bool parseSize(const std::string& text, ManifestRow& row) {
         const bool exact = !text.empty() && text[0] == '=';
         if (!parseDimensions(exact ? text.substr(1) : text, row.width, row.height))
             return false;
-        const bool alwaysExact =
-            row.kind == AssetKind::Region || row.kind == AssetKind::Outline || row.kind == AssetKind::Sheet;
-        row.sizeRule = (exact || alwaysExact) ? SizeRule::Exact : SizeRule::About;
+        // The colouring book places a region and an outline by their centre and hit-tests a region in
+        // its own pixels, so only the drawing's position is fixed: the size stays for the generator.
+        // A sheet is cut into frames of fixed size, so it must match exactly.
+        if (row.kind == AssetKind::Region || row.kind == AssetKind::Outline)
+            row.sizeRule = SizeRule::None;
+        else
+            row.sizeRule = (exact || row.kind == AssetKind::Sheet) ? SizeRule::Exact : SizeRule::About;
         return true;
     }
     if (text == "-")

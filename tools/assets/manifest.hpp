@@ -2,7 +2,8 @@
 //
 // A row names a path under the asset root, a kind, the size the layout needs and a description.
 // Picture sizes are in pixels (one pixel per design unit); sound lengths in seconds. The generator
-// draws to these sizes and the checker holds a pack against them.
+// draws to these sizes and the checker holds a pack against them, except for colouring regions and
+// outlines: the app places those by their centre only, so a maker's own drawing may have any size.
 #pragma once
 
 #include <optional>
@@ -15,9 +16,9 @@ enum class AssetKind { Picture, Region, Outline, Sheet, Font, Text, Sound, Music
 
 // How closely a file must match the size column.
 enum class SizeRule {
-    None,  // "-": any size or length
+    None,  // "-", and every region and outline whatever its column says: any size or length
     About, // "WxH" or "~Ns": within a tolerance (20% for pictures, 25% for sounds)
-    Exact, // "=WxH", and every region, outline and sheet: exactly this size
+    Exact, // "=WxH", and every sheet (it is cut into frames of fixed size): exactly this size
     AtMost // "<=Ns": a sound no longer than this
 };
 
@@ -29,7 +30,7 @@ struct ManifestRow {
     int lineNumber = 0;
 
     SizeRule sizeRule = SizeRule::None;
-    int width = 0;      // pixels, pictures only
+    int width = 0;      // pixels, pictures only: the size the generator draws at
     int height = 0;     // pixels, pictures only
     double seconds = 0; // sounds only
 

@@ -3,10 +3,15 @@
 #include "audio.hpp"
 #include "png_io.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <system_error>
 
 namespace assets {
 
@@ -39,6 +44,59 @@ bool withinAbout(int actual, int wanted) {
     return std::abs(actual - wanted) <= std::max(2.0, wanted * 0.2);
 }
 
+// How far a visible region pixel may fall short of white, in levels of the darkest channel weighted
+// by the pixel's opacity: room for antialiased edges, none for a coloured or grey drawing.
+constexpr int kWhiteTolerance = 10;
+
+// "(x, y) with RGBA r,g,b,a" for pixel `index`, x and y counted from the top left.
+std::string pixelText(const RgbaImage& image, size_t index) {
+    const auto* p = &image.pixels[index * 4];
+    return "(" + std::to_string(index % image.width) + ", " + std::to_string(index / image.width) + ") with RGBA " +
+           std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]);
+}
+
+void checkRegion(const ManifestRow& row, const PngHeader& header, const RgbaImage& image,
+                 std::vector<PackProblem>& out) {
+    if (!header.isRgba8()) {
+        out.push_back({row.path, "wrong pixel format: region pictures must be 32-bit RGBA, this is " +
+                                     colourTypeName(header.colorType) + " with " + std::to_string(header.bitDepth) +
+                                     " bits per channel"});
+        return;
+    }
+    // The tap test treats a pixel as empty only when all four bytes are 0; the brush colour multiplies
+    // the region's own colour, so a visible pixel that is not white would not show the chosen colour.
+    size_t strayColour = 0, solid = 0, notWhite = 0, firstNotWhite = 0;
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        const auto* p = &image.pixels[i];
+        if (p[3] == 0 && (p[0] || p[1] || p[2]))
+            ++strayColour;
+        if (p[0] || p[1] || p[2] || p[3])
+            ++solid;
+        const int shortfall = 255 - std::min({p[0], p[1], p[2]});
+        if (shortfall * p[3] > kWhiteTolerance * 255 && notWhite++ == 0)
+            firstNotWhite = i / 4;
+    }
+    if (strayColour)
+        out.push_back({row.path, "wrong pixel format: " + std::to_string(strayColour) +
+                                     " transparent pixels keep colour bytes; taps there would count as inside"});
+    if (notWhite)
+        out.push_back({row.path, "not white: " + std::to_string(notWhite) +
+                                     " visible pixels are coloured, the first at " + pixelText(image, firstNotWhite) +
+                                     "; the brush colour multiplies them, so a region must be white where it shows"});
+    if (solid == 0)
+        out.push_back({row.path, "empty region: no pixel can be tapped"});
+}
+
+void checkOutline(const ManifestRow& row, const PngHeader& header, const RgbaImage& image,
+                  std::vector<PackProblem>& out) {
+    // The outline lies over the regions and the drawing; without transparent pixels it hides them.
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] == 0)
+            return;
+    out.push_back({row.path, "wrong pixel format: an outline must be RGBA and transparent between its lines, this is " +
+                                 colourTypeName(header.colorType) + " with no transparent pixel"});
+}
+
 void checkPicture(const ManifestRow& row, const std::string& file, std::vector<PackProblem>& out) {
     std::string error;
     const auto header = readPngHeader(file, &error);
@@ -46,41 +104,28 @@ void checkPicture(const ManifestRow& row, const std::string& file, std::vector<P
         out.push_back({row.path, "undecodable: " + error});
         return;
     }
+    // The size is judged from the header, so a file of the wrong size is never decoded at all.
+    if (row.sizeRule != SizeRule::None) {
+        const bool exact = row.sizeRule == SizeRule::Exact;
+        const bool ok = exact ? (header->width == row.width && header->height == row.height)
+                              : (withinAbout(header->width, row.width) && withinAbout(header->height, row.height));
+        if (!ok) {
+            out.push_back({row.path, "wrong size: " + std::to_string(header->width) + "x" +
+                                         std::to_string(header->height) + ", layout needs " +
+                                         (exact ? "exactly " : "about ") + std::to_string(row.width) + "x" +
+                                         std::to_string(row.height)});
+            return;
+        }
+    }
     const auto image = decodePng(file, &error);
     if (!image) {
         out.push_back({row.path, "undecodable: " + error});
         return;
     }
-    if (row.kind == AssetKind::Region) {
-        if (!header->isRgba8()) {
-            out.push_back({row.path, "wrong pixel format: region pictures must be 32-bit RGBA, this is " +
-                                         colourTypeName(header->colorType) + " with " +
-                                         std::to_string(header->bitDepth) + " bits per channel"});
-        } else {
-            // The tap test treats a pixel as empty only when all four bytes are 0.
-            size_t strayColour = 0, solid = 0;
-            for (size_t i = 0; i < image->pixels.size(); i += 4) {
-                const auto* p = &image->pixels[i];
-                if (p[3] == 0 && (p[0] || p[1] || p[2]))
-                    ++strayColour;
-                if (p[0] || p[1] || p[2] || p[3])
-                    ++solid;
-            }
-            if (strayColour)
-                out.push_back(
-                    {row.path, "wrong pixel format: " + std::to_string(strayColour) +
-                                   " transparent pixels keep colour bytes; taps there would count as inside"});
-            if (solid == 0)
-                out.push_back({row.path, "empty region: no pixel can be tapped"});
-        }
-    }
-    const bool exact = row.sizeRule == SizeRule::Exact;
-    const bool ok = exact ? (image->width == row.width && image->height == row.height)
-                          : (withinAbout(image->width, row.width) && withinAbout(image->height, row.height));
-    if (!ok)
-        out.push_back({row.path, "wrong size: " + std::to_string(image->width) + "x" + std::to_string(image->height) +
-                                     ", layout needs " + (exact ? "exactly " : "about ") + std::to_string(row.width) +
-                                     "x" + std::to_string(row.height)});
+    if (row.kind == AssetKind::Region)
+        checkRegion(row, *header, *image, out);
+    else if (row.kind == AssetKind::Outline)
+        checkOutline(row, *header, *image, out);
 }
 
 void checkSound(const ManifestRow& row, const std::string& file, std::vector<PackProblem>& out) {
@@ -113,20 +158,40 @@ void checkFont(const ManifestRow& row, const std::string& file, std::vector<Pack
 std::vector<PackProblem> checkFile(const ManifestRow& row, const std::string& file) {
     std::vector<PackProblem> out;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const auto status = std::filesystem::status(file, ec);
+    // Only "no such file" means missing; a folder without permission or a link loop hides a file that
+    // may well be there, and the maker needs to hear which.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        out.push_back({row.path, "cannot read: " + ec.message()});
+        return out;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         out.push_back({row.path, "missing"});
+        return out;
+    }
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        std::fclose(in);
+    } else {
+        out.push_back({row.path, std::string("cannot read: ") + std::strerror(errno)});
         return out;
     }
     if (std::filesystem::file_size(file, ec) == 0) {
         out.push_back({row.path, "undecodable: empty file"});
         return out;
     }
-    if (row.isPicture())
-        checkPicture(row, file, out);
-    else if (row.isSound())
-        checkSound(row, file, out);
-    else if (row.kind == AssetKind::Font)
-        checkFont(row, file, out);
+    // One bad file is one problem line, whatever the decoders throw.
+    try {
+        if (row.isPicture())
+            checkPicture(row, file, out);
+        else if (row.isSound())
+            checkSound(row, file, out);
+        else if (row.kind == AssetKind::Font)
+            checkFont(row, file, out);
+    } catch (const std::bad_alloc&) {
+        out.push_back({row.path, "undecodable: too large to decode"});
+    } catch (const std::exception& e) {
+        out.push_back({row.path, std::string("undecodable: ") + e.what()});
+    }
     return out;
 }
 

@@ -22,15 +22,21 @@ void setError(std::string* error, const std::string& text) {
         *error = text;
 }
 
-// libpng reports errors through this callback; we keep the message and unwind with longjmp.
+// libpng reports errors through this callback; we keep the message and unwind with longjmp. The last
+// warning is kept with it: it often says what the error does not ("Invalid IHDR data" follows
+// "Image width exceeds user limit in IHDR").
 void onPngError(png_structp png, png_const_charp message) {
     auto* text = static_cast<std::string*>(png_get_error_ptr(png));
     if (text)
-        *text = message;
+        *text = text->empty() ? std::string(message) : std::string(message) + " (" + *text + ")";
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+void onPngWarning(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text)
+        *text = message;
+}
 
 bool writeRows(const std::string& file, int width, int height, int colorType, const std::vector<png_byte>& data,
                std::string* error) {
@@ -95,6 +101,7 @@ std::optional<PngHeader> readPngHeader(const std::string& file, std::string* err
     }
     png_init_io(png, in.get());
     png_set_sig_bytes(png, 8);
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_read_info(png, info);
     PngHeader header;
     header.width = static_cast<int>(png_get_image_width(png, info));
@@ -133,6 +140,7 @@ std::optional<RgbaImage> decodePng(const std::string& file, std::string* error) 
     }
     png_init_io(png, in.get());
     png_set_sig_bytes(png, 8);
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);

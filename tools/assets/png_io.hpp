@@ -29,10 +29,16 @@ struct RgbaImage {
     }
 };
 
+// Largest width or height the reader accepts. The app's pictures are laid out in 1024 x 768 and the
+// manifest lists nothing wider than this; a header claiming more is refused before any pixel memory
+// is taken, so a small broken file cannot ask for gigabytes.
+constexpr int kMaxPngSide = 8192;
+
 // Reads only the header; nothing when the file is missing or not a PNG (the reason in *error).
 [[nodiscard]] std::optional<PngHeader> readPngHeader(const std::string& file, std::string* error = nullptr);
 
 // Decodes the whole file, converting any colour type to 8-bit RGBA; an RGBA8 file keeps its bytes.
+// Both readers refuse a width or height above kMaxPngSide.
 [[nodiscard]] std::optional<RgbaImage> decodePng(const std::string& file, std::string* error = nullptr);
 
 // Writes 8-bit RGBA; false (reason in *error) when the file cannot be written.
