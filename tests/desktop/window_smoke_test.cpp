@@ -187,23 +187,26 @@ TEST_F(WindowSmokeTest, WindowBackendDrawsPresentsAndReadsBack) {
 }
 
 TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
-    std::ofstream(m_dir / "window.txt") << "wait 2\nshot window\nwait 1.5\nquit\n";
     std::ofstream(m_dir / "headless.txt") << "wait 2\nshot headless\nquit\n";
     const std::string shots = (m_dir / "shots").string();
     const std::vector<std::string> common = {TAVITVELORA_BIN,           "--size",  "320x240", "--seed", "2", "--data",
                                              (m_dir / "data").string(), "--shots", shots};
 
+    // The window run is driven line by line, so that X is asked for its picture while the program holds still
+    // (paused right after its own picture), however slowly a loaded machine runs either process.
     auto windowArgs = common;
-    windowArgs.insert(windowArgs.end(), {"--script", (m_dir / "window.txt").string()});
+    windowArgs.insert(windowArgs.end(), {"--script", "-"});
     ChildProcess window(windowArgs, {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(window.started());
-    // Once the program has taken its own picture, the window is up and drawn: dump it as X shows it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(shots + "/window.png") && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    window.write("wait 2\nshot window\npause\n");
+    for (const char* command : {"wait", "shot", "pause"}) {
+        const auto reply = window.readLine(60);
+        ASSERT_TRUE(reply) << "no reply to " << command << ": " << window.errors();
+        EXPECT_NE(reply->find("\"ok\":true"), std::string::npos) << command << ": " << *reply;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // a few frames of the paused picture
     const auto screen = xwdWindow(m_dir / "program.xwd");
+    window.write("quit\n");
     EXPECT_EQ(window.finish(), 0) << window.errors();
     EXPECT_EQ((window.output() + window.errors()).find("running headless"), std::string::npos)
         << "it must really have used the window";
