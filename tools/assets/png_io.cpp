@@ -73,17 +73,26 @@ bool writeRows(const std::string& file, int width, int height, int colorType, co
     return true;
 }
 
-} // namespace
-
-std::optional<PngHeader> readPngHeader(const std::string& file, std::string* error) {
+// Opens `file` and reads past its PNG signature; null (reason in *error) when it cannot be opened or is no PNG.
+FilePtr openPng(const std::string& file, std::string* error) {
     FilePtr in(std::fopen(file.c_str(), "rb"));
     if (!in) {
         setError(error, "cannot open");
-        return std::nullopt;
+        return nullptr;
     }
     png_byte signature[8] = {};
     if (std::fread(signature, 1, 8, in.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
         setError(error, "not a PNG file");
+        return nullptr;
+    }
+    return in;
+}
+
+} // namespace
+
+std::optional<PngHeader> readPngHeader(const std::string& file, std::string* error) {
+    FilePtr in = openPng(file, error);
+    if (!in) {
         return std::nullopt;
     }
     std::string message;
@@ -113,14 +122,8 @@ std::optional<PngHeader> readPngHeader(const std::string& file, std::string* err
 }
 
 std::optional<RgbaImage> decodePng(const std::string& file, std::string* error) {
-    FilePtr in(std::fopen(file.c_str(), "rb"));
+    FilePtr in = openPng(file, error);
     if (!in) {
-        setError(error, "cannot open");
-        return std::nullopt;
-    }
-    png_byte signature[8] = {};
-    if (std::fread(signature, 1, 8, in.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        setError(error, "not a PNG file");
         return std::nullopt;
     }
     std::string message;
