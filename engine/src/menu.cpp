@@ -205,6 +205,13 @@ void Toggle::dumpFields(JsonWriter& out) const {
 
 // ----- Menu -----
 
+namespace {
+// Whether a finger at `world` is on `item` and the item can take it: enabled, shown, not squashed.
+bool takesTouchAt(const MenuItem& item, Vec2 world) {
+    return item.isEnabled() && item.isVisibleInTree() && item.hit(world);
+}
+} // namespace
+
 std::shared_ptr<Menu> Menu::create() {
     return std::make_shared<Menu>();
 }
@@ -233,7 +240,7 @@ Menu::Menu() {
         if (!item) {
             return;
         }
-        const bool over = item->isEnabled() && item->isVisibleInTree() && item->hit(t.location);
+        const bool over = takesTouchAt(*item, t.location);
         if (over && !item->isSelected()) {
             item->selected();
         } else if (!over && item->isSelected()) {
@@ -247,7 +254,7 @@ Menu::Menu() {
             return;
         }
         was->unselected();
-        if (was->hit(t.location) && was->isEnabled() && was->isVisibleInTree()) {
+        if (takesTouchAt(*was, t.location)) {
             was->activate();
         }
     };
