@@ -4,6 +4,7 @@
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
+#include "framework/screen_registry.hpp"
 #include "host/kelvo_analytics.hpp"
 
 eng::ScenePtr SceneBase::wrapInScene(const std::shared_ptr<SceneBase>& layer, const char* sceneName,
@@ -80,20 +81,21 @@ bool SceneBase::replaceByClosingTarget() {
         if (row.target != m_closingTarget) {
             continue;
         }
-        if (!row.factory) {
-            ENG_LOG(Warning, "SCENE",
-                    "%s: closing target %d leads to %s, which is not part of this build; staying here",
-                    m_screenName.c_str(), m_closingTarget, row.sceneName);
+        const ScreenFactory factory = findScreen(row.next);
+        if (!factory) {
+            ENG_LOG(Warning, "SCENE", "%s: closing target %d leads to %s, which is %s; staying here",
+                    m_screenName.c_str(), m_closingTarget, row.next,
+                    isScreenNotBuilt(row.next) ? "not part of this build" : "not a known screen");
             return false;
         }
-        eng::ScenePtr next = row.factory();
+        eng::ScenePtr next = factory();
         if (!next) {
-            ENG_LOG(Warning, "SCENE", "%s: %s could not be built; staying here", m_screenName.c_str(), row.sceneName);
+            ENG_LOG(Warning, "SCENE", "%s: %s could not be built; staying here", m_screenName.c_str(), row.next);
             return false;
         }
         auto& director = eng::engine().director();
-        if (row.change == SceneChange::Fade) {
-            director.replaceSceneWithFade(std::move(next), kSceneFadeSeconds, eng::kBlack3B);
+        if (row.fadeSeconds > 0) {
+            director.replaceSceneWithFade(std::move(next), row.fadeSeconds, eng::kBlack3B);
         } else {
             director.replaceScene(std::move(next));
         }

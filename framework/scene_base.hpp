@@ -29,9 +29,9 @@
 // the check at the top of their callbacks (pressButton does it).
 //
 // Closing: playClosing -> afterClosing: stop the layer's actions, stop all effects, closingAudio(), then the row
-// of closingTable() for the closing target replaces the running scene, directly or through a 0.5 s fade through
-// black. A target without a row, or with a row whose screen is not part of the build yet (factory nullptr),
-// logs a warning and leaves the scene where it is, frozen.
+// of closingTable() for the closing target replaces the running scene, directly or through a fade through black of
+// the row's length. A target without a row, or with a row whose screen is not part of the build yet, logs a
+// warning naming the screen and leaves the scene where it is, frozen.
 #pragma once
 
 #include "engine/director.hpp"
@@ -44,22 +44,19 @@
 #include <string>
 #include <type_traits>
 
-enum class SceneChange {
-    Direct, // replace at the start of the next frame
-    Fade,   // 0.5 s fade through black
-};
-
-// One row of a screen's closing table: where a closing target leads.
+// One row of a screen's closing table: where a closing target leads. A screen names its successor by scene
+// class name and never includes its header; the screen registry (framework/screen_registry.hpp) turns the name
+// into the screen.
 struct ClosingRow {
     int target = 0;
-    // The next screen's class name, for the log.
-    const char* sceneName = "";
-    // Makes the next screen; nullptr while that screen is not part of the build.
-    eng::ScenePtr (*factory)() = nullptr;
-    SceneChange change = SceneChange::Direct;
+    // The next screen's scene class name, as registered.
+    const char* next = "";
+    // Seconds of the fade through black into the next screen; 0 replaces the running scene directly, at the
+    // start of the next frame.
+    double fadeSeconds = 0;
 };
 
-// Seconds of the fade through black between screens.
+// Seconds of the usual fade through black between screens.
 inline constexpr double kSceneFadeSeconds = 0.5;
 // Tag of the screen's layer inside its engine scene.
 inline constexpr int kSceneLayerTag = 1;
@@ -92,6 +89,8 @@ public:
 
     // Replaces the running scene with the row for the closing target; false (and a warning) when there is none.
     bool replaceByClosingTarget();
+    // Every place this screen can lead to (its closing table).
+    std::span<const ClosingRow> closingRows() const { return closingTable(); }
 
 protected:
     // ----- what a screen adds -----

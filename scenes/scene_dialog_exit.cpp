@@ -3,11 +3,10 @@
 #include "app/global_var.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "scenes/scene_menu.hpp"
 
 namespace {
 const ClosingRow kClosing[] = {
-    {.target = SceneDialogExit::kMenu, .sceneName = "SceneMenu", .factory = &SceneMenu::createScene},
+    {.target = SceneDialogExit::kMenu, .next = "SceneMenu"},
 };
 } // namespace
 

@@ -3,29 +3,18 @@
 #include "app/global_var.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "games/quiz/count_object/scene_game_count_object.hpp"
-#include "games/quiz/counting/scene_game_counting.hpp"
-#include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
-#include "games/quiz/memory/scene_game_memory.hpp"
-#include "scenes/scene_menu.hpp"
 
 namespace {
 // The games join the build in their own time: until a row has its factory, choosing it logs a warning and the
 // chooser stays frozen.
 const ClosingRow kClosing[] = {
-    {.target = SceneDialogGame::kMenu, .sceneName = "SceneMenu", .factory = &SceneMenu::createScene},
-    {.target = SceneDialogGame::kColoringBook, .sceneName = "SceneGameColoringBookPilihGambar", .factory = nullptr},
-    {.target = SceneDialogGame::kStickerBook, .sceneName = "SceneGameStickerBooks", .factory = nullptr},
-    {.target = SceneDialogGame::kMemory, .sceneName = "SceneGameMemory", .factory = &SceneGameMemory::createScene},
-    {.target = SceneDialogGame::kCounting,
-     .sceneName = "SceneGameCounting",
-     .factory = &SceneGameCounting::createScene},
-    {.target = SceneDialogGame::kGuessTheNumber,
-     .sceneName = "SceneGameGuessTheNumber",
-     .factory = &SceneGameGuessTheNumber::createScene},
-    {.target = SceneDialogGame::kCountObject,
-     .sceneName = "SceneGameCountObject",
-     .factory = &SceneGameCountObject::createScene},
+    {.target = SceneDialogGame::kMenu, .next = "SceneMenu"},
+    {.target = SceneDialogGame::kColoringBook, .next = "SceneGameColoringBookPilihGambar"},
+    {.target = SceneDialogGame::kStickerBook, .next = "SceneGameStickerBooks"},
+    {.target = SceneDialogGame::kMemory, .next = "SceneGameMemory"},
+    {.target = SceneDialogGame::kCounting, .next = "SceneGameCounting"},
+    {.target = SceneDialogGame::kGuessTheNumber, .next = "SceneGameGuessTheNumber"},
+    {.target = SceneDialogGame::kCountObject, .next = "SceneGameCountObject"},
 };
 
 using Row = SceneDialogGame::ButtonRow;

@@ -2,11 +2,10 @@
 
 #include "engine/actions.hpp"
 #include "framework/kelvo_res.hpp"
-#include "scenes/scene_menu.hpp"
 
 namespace {
 const ClosingRow kClosing[] = {
-    {.target = 0, .sceneName = "SceneMenu", .factory = &SceneMenu::createScene, .change = SceneChange::Direct},
+    {.target = 0, .next = "SceneMenu"},
 };
 } // namespace
 

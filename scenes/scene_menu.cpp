@@ -7,9 +7,6 @@
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
-#include "games/quiz/for_parents/scene_for_parents.hpp"
-#include "scenes/scene_dialog_exit.hpp"
-#include "scenes/scene_dialog_game.hpp"
 
 #include <string>
 
@@ -17,11 +14,11 @@ using eng::Vec2;
 
 namespace {
 const ClosingRow kClosing[] = {
-    {.target = SceneMenu::kExitDialog, .sceneName = "SceneDialogExit", .factory = &SceneDialogExit::createScene},
-    {.target = SceneMenu::kMoreApps, .sceneName = "SceneMore", .factory = nullptr},
-    {.target = SceneMenu::kForParents, .sceneName = "SceneForParents", .factory = &SceneForParents::createScene},
-    {.target = SceneMenu::kGameChooser, .sceneName = "SceneDialogGame", .factory = &SceneDialogGame::createScene},
-    {.target = SceneMenu::kSong, .sceneName = "Lagu2Velora", .factory = nullptr},
+    {.target = SceneMenu::kExitDialog, .next = "SceneDialogExit"},
+    {.target = SceneMenu::kMoreApps, .next = "SceneMore"},
+    {.target = SceneMenu::kForParents, .next = "SceneForParents"},
+    {.target = SceneMenu::kGameChooser, .next = "SceneDialogGame"},
+    {.target = SceneMenu::kSong, .next = "Lagu2Velora"},
 };
 
 constexpr Vec2 kMoreAppsStart{1150, 192}, kMoreAppsAtCreation{950, 192}, kMoreAppsEnd{950, 72};

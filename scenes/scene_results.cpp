@@ -4,11 +4,6 @@
 #include "engine/actions.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "games/quiz/count_object/scene_game_count_object.hpp"
-#include "games/quiz/counting/scene_game_counting.hpp"
-#include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
-#include "games/quiz/memory/scene_game_memory.hpp"
-#include "scenes/scene_menu.hpp"
 
 #include <string>
 
@@ -16,26 +11,11 @@ using eng::Vec2;
 
 namespace {
 const ClosingRow kClosing[] = {
-    {.target = SceneResults::kMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneResults::kMemory,
-     .sceneName = "SceneGameMemory",
-     .factory = &SceneGameMemory::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneResults::kCounting,
-     .sceneName = "SceneGameCounting",
-     .factory = &SceneGameCounting::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneResults::kGuessTheNumber,
-     .sceneName = "SceneGameGuessTheNumber",
-     .factory = &SceneGameGuessTheNumber::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneResults::kCountObject,
-     .sceneName = "SceneGameCountObject",
-     .factory = &SceneGameCountObject::createScene,
-     .change = SceneChange::Fade},
+    {.target = SceneResults::kMenu, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneResults::kMemory, .next = "SceneGameMemory", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneResults::kCounting, .next = "SceneGameCounting", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneResults::kGuessTheNumber, .next = "SceneGameGuessTheNumber", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneResults::kCountObject, .next = "SceneGameCountObject", .fadeSeconds = kSceneFadeSeconds},
 };
 
 constexpr Vec2 kPanelEnd{512, 432};

@@ -6,7 +6,6 @@
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
-#include "scenes/scene_loading.hpp"
 
 using eng::Act;
 using eng::Vec2;
@@ -55,7 +54,7 @@ constexpr SparkleRow kSparkles[3] = {
 constexpr Vec2 kSparkleAt{512, 440};
 
 const ClosingRow kClosing[] = {
-    {.target = 0, .sceneName = "SceneLoading", .factory = &SceneLoading::createScene, .change = SceneChange::Fade},
+    {.target = 0, .next = "SceneLoading", .fadeSeconds = kSceneFadeSeconds},
 };
 
 // The characters' final jump, after their four rocking beats.

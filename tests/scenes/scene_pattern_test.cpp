@@ -35,12 +35,9 @@ protected:
     }
     std::span<const ClosingRow> closingTable() const override {
         static const ClosingRow rows[] = {
-            {.target = kHome, .sceneName = "SceneMenu", .factory = &SceneMenu::createScene},
-            {.target = kNowhere, .sceneName = "SceneNowhere", .factory = nullptr},
-            {.target = kHomeFading,
-             .sceneName = "SceneMenu",
-             .factory = &SceneMenu::createScene,
-             .change = SceneChange::Fade},
+            {.target = kHome, .next = "SceneMenu"},
+            {.target = kNowhere, .next = "SceneNowhere"},
+            {.target = kHomeFading, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
         };
         return rows;
     }

@@ -6,9 +6,6 @@
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "games/quiz/game_buttons.hpp"
-#include "scenes/scene_dialog_game.hpp"
-#include "scenes/scene_menu.hpp"
-#include "scenes/scene_results.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +15,9 @@ using namespace quiz::countobject;
 namespace {
 
 const ClosingRow kClosing[] = {
-    {.target = SceneGameCountObject::kTargetMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameCountObject::kTargetChooser,
-     .sceneName = "SceneDialogGame",
-     .factory = &SceneDialogGame::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameCountObject::kTargetResults,
-     .sceneName = "SceneResults",
-     .factory = &SceneResults::createScene,
-     .change = SceneChange::Fade},
+    {.target = SceneGameCountObject::kTargetMenu, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameCountObject::kTargetChooser, .next = "SceneDialogGame", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameCountObject::kTargetResults, .next = "SceneResults", .fadeSeconds = kSceneFadeSeconds},
 };
 
 constexpr const char* kBackground = "SceneGameCountObject/Background.png";

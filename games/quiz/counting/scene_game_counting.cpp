@@ -8,9 +8,6 @@
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/quiz/game_buttons.hpp"
-#include "scenes/scene_dialog_game.hpp"
-#include "scenes/scene_menu.hpp"
-#include "scenes/scene_results.hpp"
 
 #include <cstdio>
 #include <string>
@@ -20,18 +17,9 @@ using namespace quiz::counting;
 namespace {
 
 const ClosingRow kClosing[] = {
-    {.target = SceneGameCounting::kTargetMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameCounting::kTargetChooser,
-     .sceneName = "SceneDialogGame",
-     .factory = &SceneDialogGame::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameCounting::kTargetResults,
-     .sceneName = "SceneResults",
-     .factory = &SceneResults::createScene,
-     .change = SceneChange::Fade},
+    {.target = SceneGameCounting::kTargetMenu, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameCounting::kTargetChooser, .next = "SceneDialogGame", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameCounting::kTargetResults, .next = "SceneResults", .fadeSeconds = kSceneFadeSeconds},
 };
 
 const PictureRow kPictures[] = {

@@ -6,7 +6,6 @@
 #include "engine/log.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "scenes/scene_menu.hpp"
 
 #include <cstdio>
 #include <string>
@@ -17,14 +16,8 @@ namespace {
 
 // The settings dialog is not part of this build yet: the row is known, its factory still missing.
 const ClosingRow kClosing[] = {
-    {.target = SceneForParents::kTargetMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Direct},
-    {.target = SceneForParents::kTargetSettings,
-     .sceneName = "SceneDialogSettings",
-     .factory = nullptr,
-     .change = SceneChange::Direct},
+    {.target = SceneForParents::kTargetMenu, .next = "SceneMenu"},
+    {.target = SceneForParents::kTargetSettings, .next = "SceneDialogSettings"},
 };
 
 std::string questionPath(int value) {

@@ -7,9 +7,6 @@
 #include "engine/particles.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "games/quiz/game_buttons.hpp"
-#include "scenes/scene_dialog_game.hpp"
-#include "scenes/scene_menu.hpp"
-#include "scenes/scene_results.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +17,9 @@ using namespace quiz::guess;
 namespace {
 
 const ClosingRow kClosing[] = {
-    {.target = SceneGameGuessTheNumber::kTargetMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameGuessTheNumber::kTargetChooser,
-     .sceneName = "SceneDialogGame",
-     .factory = &SceneDialogGame::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameGuessTheNumber::kTargetResults,
-     .sceneName = "SceneResults",
-     .factory = &SceneResults::createScene,
-     .change = SceneChange::Fade},
+    {.target = SceneGameGuessTheNumber::kTargetMenu, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameGuessTheNumber::kTargetChooser, .next = "SceneDialogGame", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameGuessTheNumber::kTargetResults, .next = "SceneResults", .fadeSeconds = kSceneFadeSeconds},
 };
 
 constexpr const char* kBackground = "SceneGameGuessTheNumber/Background.png";

@@ -7,9 +7,6 @@
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/quiz/game_buttons.hpp"
-#include "scenes/scene_dialog_game.hpp"
-#include "scenes/scene_menu.hpp"
-#include "scenes/scene_results.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +18,9 @@ using namespace quiz::memory;
 namespace {
 
 const ClosingRow kClosing[] = {
-    {.target = SceneGameMemory::kTargetMenu,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameMemory::kTargetChooser,
-     .sceneName = "SceneDialogGame",
-     .factory = &SceneDialogGame::createScene,
-     .change = SceneChange::Fade},
-    {.target = SceneGameMemory::kTargetResults,
-     .sceneName = "SceneResults",
-     .factory = &SceneResults::createScene,
-     .change = SceneChange::Fade},
+    {.target = SceneGameMemory::kTargetMenu, .next = "SceneMenu", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameMemory::kTargetChooser, .next = "SceneDialogGame", .fadeSeconds = kSceneFadeSeconds},
+    {.target = SceneGameMemory::kTargetResults, .next = "SceneResults", .fadeSeconds = kSceneFadeSeconds},
 };
 
 constexpr const char* kBackground = "SceneGameMemory/Background.png";

@@ -1,0 +1,64 @@
+// The one place that knows every screen class.
+#include "framework/screen_registry.hpp"
+
+#include "games/quiz/count_object/scene_game_count_object.hpp"
+#include "games/quiz/counting/scene_game_counting.hpp"
+#include "games/quiz/for_parents/scene_for_parents.hpp"
+#include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
+#include "games/quiz/memory/scene_game_memory.hpp"
+#include "scenes/scene_dialog_exit.hpp"
+#include "scenes/scene_dialog_game.hpp"
+#include "scenes/scene_loading.hpp"
+#include "scenes/scene_menu.hpp"
+#include "scenes/scene_results.hpp"
+#include "scenes/scene_splash.hpp"
+
+#include <algorithm>
+
+namespace {
+template <typename Screen> constexpr ScreenEntry screen() {
+    return {Screen::kSceneName, &Screen::createScene};
+}
+
+const ScreenEntry kScreens[] = {
+    screen<SceneSplash>(),
+    screen<SceneLoading>(),
+    screen<SceneMenu>(),
+    screen<SceneDialogExit>(),
+    screen<SceneDialogGame>(),
+    screen<SceneGameMemory>(),
+    screen<SceneGameCounting>(),
+    screen<SceneGameGuessTheNumber>(),
+    screen<SceneGameCountObject>(),
+    screen<SceneResults>(),
+    screen<SceneForParents>(),
+};
+
+// Empty once every screen of the app is built.
+const char* const kNotBuilt[] = {
+    "Lagu2Velora",
+    "SceneGameColoringBookPilihGambar",
+    "SceneGameColoringBook",
+    "SceneGameStickerBooks",
+    "SceneDialogSettings",
+    "SceneMore",
+};
+} // namespace
+
+std::span<const ScreenEntry> registeredScreens() {
+    return kScreens;
+}
+
+std::span<const char* const> screensNotBuilt() {
+    return kNotBuilt;
+}
+
+ScreenFactory findScreen(std::string_view name) {
+    const auto* it = std::find_if(std::begin(kScreens), std::end(kScreens),
+                                  [name](const ScreenEntry& entry) { return name == entry.name; });
+    return it == std::end(kScreens) ? nullptr : it->factory;
+}
+
+bool isScreenNotBuilt(std::string_view name) {
+    return std::any_of(std::begin(kNotBuilt), std::end(kNotBuilt), [name](const char* n) { return name == n; });
+}

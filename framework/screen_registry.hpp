@@ -1,0 +1,28 @@
+// Screens find each other by name. A closing table names the next screen by its scene class name; the registry
+// turns the name into the screen's factory. The registry's table lives in app/screen_registry.cpp, the one file
+// that knows every screen class, so that screens include the framework and their own files and never each other.
+//
+// Adding a screen: one row in that table, and its name taken off the list of screens not yet built there.
+#pragma once
+
+#include "engine/director.hpp"
+
+#include <span>
+#include <string_view>
+
+using ScreenFactory = eng::ScenePtr (*)();
+
+struct ScreenEntry {
+    const char* name = "";  // the scene class name, which is also the engine scene's name
+    ScreenFactory factory = nullptr;
+};
+
+// Every screen of the build, in the order of the app's flow.
+std::span<const ScreenEntry> registeredScreens();
+// Screens that closing tables may already name but that are not part of the build yet. Leading to one of them
+// logs a warning and leaves the screen where it is.
+std::span<const char* const> screensNotBuilt();
+
+// The factory registered under `name`; nullptr when there is none.
+ScreenFactory findScreen(std::string_view name);
+bool isScreenNotBuilt(std::string_view name);

@@ -1,0 +1,47 @@
+// The registry against every screen's closing table: each name a closing row gives must be a registered screen or
+// one on the list of screens not yet built, and every registered factory must make the screen it is filed under.
+#include "framework/scene_base.hpp"
+#include "framework/screen_registry.hpp"
+#include "tests/scenes/app_fixture.hpp"
+
+#include <set>
+#include <string>
+
+using apptest::AppHarness;
+
+namespace {
+
+TEST(ScreenRegistry, EveryClosingRowNamesAKnownScreenAndEveryFactoryMakesItsScreen) {
+    std::set<std::string> registered;
+    for (const ScreenEntry& entry : registeredScreens()) {
+        EXPECT_TRUE(registered.insert(entry.name).second) << entry.name << " is registered twice";
+        EXPECT_NE(entry.factory, nullptr) << entry.name;
+    }
+    for (const char* name : screensNotBuilt()) {
+        EXPECT_FALSE(registered.count(name)) << name << " is registered and also listed as not built";
+    }
+
+    std::set<std::string> named;
+    for (const ScreenEntry& entry : registeredScreens()) {
+        AppHarness app;
+        app.h().run(entry.factory());
+        app.h().step();
+        EXPECT_EQ(app.h().sceneName(), entry.name) << "the factory filed under " << entry.name;
+        const SceneBase* screen = app.layer<SceneBase>();
+        ASSERT_NE(screen, nullptr) << entry.name << " has no screen layer at tag " << kSceneLayerTag;
+        EXPECT_FALSE(screen->closingRows().empty()) << entry.name << " leads nowhere";
+        for (const ClosingRow& row : screen->closingRows()) {
+            const std::string next = row.next;
+            named.insert(next);
+            EXPECT_TRUE(findScreen(next) != nullptr || isScreenNotBuilt(next))
+                << entry.name << " target " << row.target << " names " << next << ", which is not a screen";
+            EXPECT_GE(row.fadeSeconds, 0) << entry.name << " target " << row.target;
+        }
+    }
+    // Every screen but the first is reached through some closing row; one that no row names is cut off.
+    for (const ScreenEntry& entry : registeredScreens().subspan(1)) {
+        EXPECT_TRUE(named.count(entry.name)) << "no screen leads to " << entry.name;
+    }
+}
+
+} // namespace
