@@ -41,6 +41,7 @@ const char* usageText() {
            "  --events FILE    event log, one JSON object a line\n"
            "  --shots DIR      where `shot` writes pictures (default ./tour/)\n"
            "  --monkey N       headless: N seeded random touches, keys and pause/resume pairs\n"
+           "  --fair           with --monkey: every screen started in turn for an even share of the events\n"
            "  --help           this text\n"
            "Headless without --script, the built-in tour visits every screen and writes a picture of each.\n";
 }
@@ -96,6 +97,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return std::nullopt;
             }
             cl.seed = seed;
+        } else if (option == "--fair") {
+            cl.fair = true;
         } else if (option == "--monkey") {
             if (!value(v)) {
                 return std::nullopt;

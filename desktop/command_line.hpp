@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     bool headless = false;
     long monkeyEvents = 0; // > 0 runs the monkey
+    bool fair = false;     // the monkey shares its events out evenly over every screen
     bool help = false;
 };
 

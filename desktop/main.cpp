@@ -3,6 +3,7 @@
 // Start-up follows the application contract: the engine first, then the desktop host and the app's entry hook,
 // then the app's surface request before the window's drawing surface exists, then didFinishLaunching.
 #include "app/app_init.hpp"
+#include "app/global_var.hpp"
 #include "desktop/command_line.hpp"
 #include "desktop/desktop_host.hpp"
 #include "desktop/monkey.hpp"
@@ -10,12 +11,15 @@
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/screen_registry.hpp"
 #include "host/creative_wrapper_entry.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,29 @@ bool launchApp() {
         return false;
     }
     return app->didFinishLaunching();
+}
+
+// The monkey's fair runs start screens directly, not through the screens before them; the values those would have
+// handed over (a game's stars and which game it was, the chosen picture) are drawn from `draw` instead.
+bool startScreenDirectly(eng::Engine& engine, const std::string& name, std::uint32_t draw) {
+    const ScreenFactory factory = findScreen(name);
+    eng::ScenePtr scene = factory ? factory() : nullptr;
+    if (!scene) {
+        return false;
+    }
+    GlobalVar::resultsStar = static_cast<int>(draw % 6);
+    GlobalVar::resultsGame = 1 + static_cast<int>(draw / 6 % 4);
+    CustomVar::indeksGambar = static_cast<int>(draw / 24 % 6);
+    engine.director().replaceScene(std::move(scene));
+    return true;
+}
+
+std::vector<std::string> screenNames() {
+    std::vector<std::string> names;
+    for (const ScreenEntry& entry : registeredScreens()) {
+        names.emplace_back(entry.name);
+    }
+    return names;
 }
 
 } // namespace
@@ -129,11 +156,16 @@ int main(int argc, char** argv) {
 
         const RunHooks hooks{.pause = hostPause, .resume = hostResume};
         if (cl.monkeyEvents > 0) {
-            MonkeyOptions monkey{.events = cl.monkeyEvents,
-                                 .seed = cl.seed.value_or(1),
-                                 .startApp = [] { launchApp(); },
-                                 .pause = hooks.pause,
-                                 .resume = hooks.resume};
+            MonkeyOptions monkey{
+                .events = cl.monkeyEvents,
+                .seed = cl.seed.value_or(1),
+                .fair = cl.fair,
+                .screens = screenNames(),
+                .startScreen = [&engine](const std::string& name,
+                                         std::uint32_t draw) { return startScreenDirectly(engine, name, draw); },
+                .startApp = [] { launchApp(); },
+                .pause = hooks.pause,
+                .resume = hooks.resume};
             status = runMonkey(engine, monkey);
         } else if (headless) {
             status = runHeadless(engine, cl.script, cl.shots, hooks);
