@@ -1,6 +1,7 @@
 // The one place that knows every screen class.
 #include "framework/screen_registry.hpp"
 
+#include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
 #include "games/quiz/count_object/scene_game_count_object.hpp"
 #include "games/quiz/counting/scene_game_counting.hpp"
 #include "games/quiz/for_parents/scene_for_parents.hpp"
@@ -26,6 +27,7 @@ const ScreenEntry kScreens[] = {
     screen<SceneMenu>(),
     screen<SceneDialogExit>(),
     screen<SceneDialogGame>(),
+    screen<SceneGameColoringBookPilihGambar>(),
     screen<SceneGameMemory>(),
     screen<SceneGameCounting>(),
     screen<SceneGameGuessTheNumber>(),
@@ -37,7 +39,6 @@ const ScreenEntry kScreens[] = {
 // Empty once every screen of the app is built.
 const char* const kNotBuilt[] = {
     "Lagu2Velora",
-    "SceneGameColoringBookPilihGambar",
     "SceneGameColoringBook",
     "SceneGameStickerBooks",
     "SceneDialogSettings",

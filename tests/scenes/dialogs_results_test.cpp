@@ -137,7 +137,7 @@ TEST(DialogGame, EachGameButtonLeadsToItsGame) {
         const char* scene;
         Target target;
     };
-    const GameRow games[6] = {{"SceneGameColoringBookPilihGambar", Target::NotBuilt},
+    const GameRow games[6] = {{"SceneGameColoringBookPilihGambar", Target::Built},
                               {"SceneGameStickerBooks", Target::NotBuilt},
                               {"SceneGameMemory", Target::Built},
                               {"SceneGameCounting", Target::Built},
