@@ -4,11 +4,11 @@
 #include "recording/recording_platform.hpp"
 
 #include "engine/log.hpp"
+#include "engine/png_header.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace eng {
@@ -18,27 +18,11 @@ namespace {
 class HeaderOnlyImageCodec final : public ImageCodec {
 public:
     std::optional<Image> decodeFile(const std::string& path) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        const std::optional<PngSize> size = readPngSize(path);
+        if (!size) {
             return std::nullopt;
         }
-        unsigned char head[24] = {};
-        in.read(reinterpret_cast<char*>(head), sizeof head);
-        static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (in.gcount() != sizeof head || !std::equal(kSignature, kSignature + 8, head) ||
-            std::string(reinterpret_cast<const char*>(head + 12), 4) != "IHDR") {
-            return std::nullopt;
-        }
-        auto bigEndian = [&](int at) {
-            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
-                   std::uint32_t(head[at + 2]) << 8 | std::uint32_t(head[at + 3]);
-        };
-        const std::uint32_t w = bigEndian(16), h = bigEndian(20);
-        // A PNG may not be empty, and anything past 2^31 would not fit our int sizes.
-        if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) {
-            return std::nullopt;
-        }
-        return Image{.width = int(w), .height = int(h), .rgba = {}};
+        return Image{.width = size->width, .height = size->height, .rgba = {}};
     }
 
     bool writePng(const std::string& path, const Image&) override {

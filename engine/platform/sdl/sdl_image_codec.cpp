@@ -4,7 +4,9 @@
 //  [X] Decoding any format SDL2_image reads (PNG and JPEG for the app) to RGBA8, rows top to bottom
 //  [X] Writing PNG files
 //  [X] Missing or undecodable files give nullopt; the texture cache turns that into the placeholder and the warning
+//  [X] A PNG whose header claims more pixels than a picture of the app may have is refused before decoding
 #include "engine/log.hpp"
+#include "engine/png_header.hpp"
 #include "sdl/sdl_internal.hpp"
 
 #include <SDL2/SDL.h>
@@ -33,6 +35,13 @@ public:
     SdlImageCodec& operator=(const SdlImageCodec&) = delete;
 
     std::optional<Image> decodeFile(const std::string& path) override {
+        // The decoder allocates the whole claimed picture before it reads a row, so a damaged header alone could
+        // take gigabytes.
+        if (const std::optional<PngSize> claimed = readPngSize(path); claimed && !isDecodableSize(*claimed)) {
+            ENG_LOG(Debug, "IMAGE", "%s claims %d x %d pixels, more than a picture may have; not decoded", path.c_str(),
+                    claimed->width, claimed->height);
+            return std::nullopt;
+        }
         SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
         if (!stream) {
             return std::nullopt;
