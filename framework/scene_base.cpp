@@ -77,6 +77,11 @@ void SceneBase::afterClosing() {
 }
 
 bool SceneBase::replaceByClosingTarget() {
+    if (m_replaced) {
+        // This screen has already handed over; a second closing (two presses in one frame, a Back storm) must not
+        // build a second next screen.
+        return false;
+    }
     for (const ClosingRow& row : closingTable()) {
         if (row.target != m_closingTarget) {
             continue;
@@ -99,6 +104,7 @@ bool SceneBase::replaceByClosingTarget() {
         } else {
             director.replaceScene(std::move(next));
         }
+        m_replaced = true;
         return true;
     }
     ENG_LOG(Warning, "SCENE", "%s: no screen for closing target %d; staying here", m_screenName.c_str(),
@@ -124,6 +130,9 @@ void SceneBase::pressButton(int target) {
 }
 
 void SceneBase::pressButtonUnguarded(int target) {
+    if (m_replaced) {
+        return;
+    }
     m_closingTarget = target;
     playClosing();
     KelvoAudio::playEffect(kTouchSound);

@@ -82,6 +82,9 @@ public:
     void unfreeze() { m_freeze = false; }
 
     bool isFrozen() const { return m_freeze; }
+    // True once a closing has replaced this screen by the next one; from then on closings and button presses of
+    // this screen do nothing, so that two presses in one frame never build two next screens.
+    bool hasHandedOver() const { return m_replaced; }
     int closingTarget() const { return m_closingTarget; }
     void setClosingTarget(int target) { m_closingTarget = target; }
     eng::Menu* menu() const { return m_menu; }
@@ -112,7 +115,8 @@ protected:
     // The common form: return when frozen; set the target; playClosing(); then the click, so it is heard over
     // the change of screen.
     void pressButton(int target);
-    // The same without the freeze check (buttons that still work while a closing is under way).
+    // The same without the freeze check (buttons that still work while a closing is under way), but doing nothing
+    // once this screen has handed over to the next.
     void pressButtonUnguarded(int target);
 
     // ----- building -----
@@ -136,6 +140,7 @@ protected:
 
 private:
     std::string m_screenName;
+    bool m_replaced = false;
 };
 
 template <typename Derived> class KelvoScene : public SceneBase {
