@@ -13,6 +13,7 @@
 #include "scenes/scene_menu.hpp"
 #include "scenes/scene_results.hpp"
 #include "scenes/scene_splash.hpp"
+#include "song/lagu2velora.hpp"
 
 #include <algorithm>
 
@@ -34,11 +35,11 @@ const ScreenEntry kScreens[] = {
     screen<SceneGameCountObject>(),
     screen<SceneResults>(),
     screen<SceneForParents>(),
+    screen<Lagu2Velora>(),
 };
 
 // Empty once every screen of the app is built.
 const char* const kNotBuilt[] = {
-    "Lagu2Velora",
     "SceneGameColoringBook",
     "SceneGameStickerBooks",
     "SceneDialogSettings",

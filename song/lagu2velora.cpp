@@ -9,7 +9,6 @@
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "host/kelvo_analytics.hpp"
-#include "scenes/scene_menu.hpp"
 
 using eng::Act;
 using eng::Vec2;
@@ -17,15 +16,11 @@ using eng::Vec2;
 namespace {
 
 // ----- closing table -----
+// Both ways out fade through black for 0.35 s.
+constexpr double kClosingFadeSeconds = 0.35;
 const ClosingRow kClosing[] = {
-    {.target = Lagu2Velora::kHome,
-     .sceneName = "SceneMenu",
-     .factory = &SceneMenu::createScene,
-     .change = SceneChange::Fade},
-    {.target = Lagu2Velora::kReplay,
-     .sceneName = "Lagu2Velora",
-     .factory = &Lagu2Velora::createScene,
-     .change = SceneChange::Fade},
+    {.target = Lagu2Velora::kHome, .next = "SceneMenu", .fadeSeconds = kClosingFadeSeconds},
+    {.target = Lagu2Velora::kReplay, .next = "Lagu2Velora", .fadeSeconds = kClosingFadeSeconds},
 };
 
 constexpr const char* kTitleSound = "sfx/title";

@@ -230,6 +230,8 @@ struct ExitCase {
     const char* buttonImage; // nullptr = the Back key
     const char* expectedScene;
     Target target;
+    // The main theme runs on into the next screen; the song stops it as it is created.
+    bool themeRunsOn = true;
 };
 
 // Names the case in the test's output.
@@ -250,7 +252,7 @@ TEST_P(MenuExits, EachWayOutLeadsToItsScreen) {
         app.h().back();
     }
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
-    EXPECT_TRUE(KelvoAudio::isBackgroundMusicPlaying()) << "the theme runs on into the next screen";
+    EXPECT_EQ(KelvoAudio::isBackgroundMusicPlaying(), GetParam().themeRunsOn) << "the theme and the next screen";
     apptest::expectLeadsTo(app, log, "SceneMenu", GetParam().expectedScene, GetParam().target, GetParam().label);
 }
 
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
     Menu, MenuExits,
     ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit", Target::Built},
                       ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame", Target::Built},
-                      ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora", Target::NotBuilt},
+                      ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora", Target::Built, false},
                       ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore", Target::NotBuilt},
                       ExitCase{"for parents", "SceneMenu/ButtonForParents1.png", "SceneForParents", Target::Built}));
 
