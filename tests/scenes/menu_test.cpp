@@ -265,25 +265,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"for parents", "SceneMenu/ButtonForParents1.png", "SceneForParents", Target::Built}));
 
 TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
-    AppHarness app;
-    auto* menu = app.show<SceneMenu>();
-    app.h().advance(1.0);
-    // Each press lands in the same frame, after the first closing and before the change of screen.
-    auto press = [&](const char* image) {
-        const eng::Vec2 at = button(app, image)->position();
-        app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, at);
-        app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, at);
-    };
-    press("SceneMenu/ButtonMoreApps1.png");
-    ASSERT_TRUE(menu->isFrozen());
-    press("SceneMenu/ButtonGame1.png");
-    EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
-    press("SceneMenu/ButtonSong1.png");
-    EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong);
-    app.h().director().dispatchKey(eng::KeyCode::Back, true);
-    EXPECT_EQ(menu->closingTarget(), SceneMenu::kExitDialog);
-    app.h().step();
-    EXPECT_EQ(app.h().sceneName(), "SceneDialogExit");
+    // Each press lands in the same frame, after the first closing (More apps, whose screen is not built, so the
+    // menu stays) and before the change of screen. Back and Song each hand over; after that nothing else counts.
+    for (const bool songFirst : {false, true}) {
+        AppHarness app;
+        auto* menu = app.show<SceneMenu>();
+        app.h().advance(1.0);
+        auto press = [&](const char* image) {
+            const eng::Vec2 at = button(app, image)->position();
+            app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, at);
+            app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, at);
+        };
+        press("SceneMenu/ButtonMoreApps1.png");
+        ASSERT_TRUE(menu->isFrozen());
+        press("SceneMenu/ButtonGame1.png");
+        EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
+        if (songFirst) {
+            press("SceneMenu/ButtonSong1.png");
+            EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong);
+            app.h().director().dispatchKey(eng::KeyCode::Back, true);
+            EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong) << "the song has taken over";
+        } else {
+            app.h().director().dispatchKey(eng::KeyCode::Back, true);
+            EXPECT_EQ(menu->closingTarget(), SceneMenu::kExitDialog);
+        }
+        app.h().step();
+        EXPECT_EQ(app.h().sceneName(), songFirst ? "Lagu2Velora" : "SceneDialogExit");
+    }
 }
 
 } // namespace
