@@ -121,6 +121,13 @@ int main(int argc, char** argv) {
         .windowWidth = cl.width,
         .windowHeight = cl.height,
     };
+    if (std::error_code ec; !std::filesystem::is_directory(config.assetRoot, ec)) {
+        // Every picture and sound would then warn on its own; say once what they have in common.
+        std::fprintf(stderr,
+                     "tavitvelora: the asset folder %s does not exist; pictures show as placeholders and "
+                     "sounds stay silent\n",
+                     config.assetRoot.c_str());
+    }
     int status = 0;
     {
         eng::Engine engine(config, std::move(platform));
