@@ -180,7 +180,13 @@ private:
         if (found != m_chunks.end()) {
             return found->second;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        // The stream is ours to close: when a file holds no more than the Ogg signature, SDL_mixer fails without
+        // closing a stream it was asked to close (Mix_LoadWAV, freesrc = 1), and the stream leaks.
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream) {
+            SDL_RWclose(stream);
+        }
         if (!chunk) {
             warnOnce(path, Mix_GetError());
             return nullptr;
