@@ -7,6 +7,7 @@
 #include "games/quiz/for_parents/scene_for_parents.hpp"
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "games/quiz/memory/scene_game_memory.hpp"
+#include "host/scene_dialog_settings.hpp"
 #include "scenes/scene_dialog_exit.hpp"
 #include "scenes/scene_dialog_game.hpp"
 #include "scenes/scene_loading.hpp"
@@ -36,13 +37,13 @@ const ScreenEntry kScreens[] = {
     screen<SceneResults>(),
     screen<SceneForParents>(),
     screen<Lagu2Velora>(),
+    screen<SceneDialogSettings>(),
 };
 
 // Empty once every screen of the app is built.
 const char* const kNotBuilt[] = {
     "SceneGameColoringBook",
     "SceneGameStickerBooks",
-    "SceneDialogSettings",
     "SceneMore",
 };
 } // namespace

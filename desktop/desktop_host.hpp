@@ -11,22 +11,23 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "host/maker_pages.hpp"
 
 #include <string>
 
 struct DesktopHostOptions {
     std::string picturesDir; // "" = the default (XDG pictures folder; headless: inside the data folder)
-    // The maker's addresses when the settings store holds none under the keys below; these defaults are the only
-    // place they are written.
-    std::string storePageUrl = "https://store.kelvo.example/app/tavitvelora";
-    std::string appsPageUrl = "https://store.kelvo.example/developer/kelvo";
-    std::string mailAddress = "hello@kelvo.example";
+    // The maker's addresses when the settings store holds none under the keys below (defaults from
+    // host/maker_pages.hpp, where every address of the maker is written).
+    std::string storePageUrl = kStorePage.fallback;
+    std::string appsPageUrl = kAppsPage.fallback;
+    std::string mailAddress = kMailAddress.fallback;
 };
 
 // Settings keys that override the addresses above (strings; the mail address without "mailto:").
-inline constexpr const char* kStorePageUrlKey = "HOST_STORE_PAGE_URL";
-inline constexpr const char* kAppsPageUrlKey = "HOST_APPS_PAGE_URL";
-inline constexpr const char* kMailAddressKey = "HOST_MAIL_ADDRESS";
+inline constexpr const char* kStorePageUrlKey = kStorePage.key;
+inline constexpr const char* kAppsPageUrlKey = kAppsPage.key;
+inline constexpr const char* kMailAddressKey = kMailAddress.key;
 
 void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options);
 

@@ -13,6 +13,10 @@ void callCreativeWrapper(const char* method, std::initializer_list<JniType> para
 }
 } // namespace
 
+std::string makerAddress(const MakerAddress& address) {
+    return eng::engine().settings().getString(address.key, address.fallback);
+}
+
 void GlobalVar::jniShowRate() {
     callCreativeWrapper("showRate", {}, {});
 }
@@ -33,10 +37,10 @@ void GlobalVar::jniShowUrl(const std::string& url) {
     eng::engine().urls().open(url);
 }
 void GlobalVar::jniShowFB() {
-    jniShowUrl(kMakerSocialPageUrl);
+    jniShowUrl(makerAddress(kSocialPage));
 }
 void GlobalVar::jniShowTwitter() {
-    jniShowUrl(kMakerMicroblogPageUrl);
+    jniShowUrl(makerAddress(kMicroblogPage));
 }
 
 void GlobalVar::jniExitApp() {

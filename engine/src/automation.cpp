@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -170,6 +171,18 @@ std::string ScriptRunner::execute(const std::string& line) {
             return error("no " + cmd + " handler installed");
         }
         handler();
+        return ok();
+    }
+
+    if (cmd == "seed") {
+        const auto n = needArgs(1) ? toCount(words[1]) : std::nullopt;
+        if (!n || *n > 0xFFFFFFFFL) {
+            return error("seed takes a whole number from 0 to 4294967295");
+        }
+        // From here on the draws are those of a run started with this seed, whatever came before: a script can
+        // reach a screen that draws at random (the parents' gate) and still know what it will show.
+        m_engine.random().seed(std::uint32_t(*n));
+        std::srand(unsigned(*n));
         return ok();
     }
 

@@ -113,13 +113,24 @@ TEST(Automation, SameSeedSameLogAndOtherSeedAnother) {
     EXPECT_NE(a.events, c.events); // the sound name comes from the seeded generator
 }
 
+// `seed N` mid-script: what is drawn after it no longer depends on the seed the run started with.
+TEST(Automation, SeedMidScriptFixesTheDrawsThatFollow) {
+    std::vector<std::string> script = kScript;
+    script.insert(script.begin() + 10, "seed 7"); // before the tap whose sound is drawn
+    const ScriptRun a = runScript(script, 3), b = runScript(script, 4);
+    EXPECT_EQ(a.replies[10], R"({"ok":true})");
+    EXPECT_EQ(a.events, b.events);
+    EXPECT_NE(runScript(kScript, 3).events, runScript(kScript, 4).events) << "without it they differ";
+}
+
 TEST(Automation, MalformedCommandsAnswerAnErrorAndChangeNothing) {
     test::TestEngine te;
     te.director().runWithScene(makeTestScene(*te.engine));
     ScriptRunner runner(*te.engine, te.data.path() + "/shots");
     const char* bad[] = {"wait",     "wait -1", "wait x",    "frames 1.5", "tap 1",      "tap a b",
                          "move 1 2", "up 1 2",  "key enter", "jump",       "dump now",   "shot",
-                         "shot a/b", "pause",   "quit now",  "state 1",    "tap 1e40 5", "down 5 -1e9"};
+                         "shot a/b", "pause",   "quit now",  "state 1",    "tap 1e40 5", "down 5 -1e9",
+                         "seed",     "seed -1", "seed 1.5",  "seed 4294967296", "seed 1 2"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         const auto reply = parseJson(runner.execute(line));

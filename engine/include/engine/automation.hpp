@@ -1,11 +1,12 @@
 // The automation language: one command a line, used by --script files, standard input and the built-in tour.
 //
-//   wait S | frames N | tap X Y | down X Y | move X Y | up X Y | key back | pause | resume | shot NAME | dump
-//   | state | quit            (blank lines and # comments are ignored)
+//   wait S | frames N | tap X Y | down X Y | move X Y | up X Y | key back | pause | resume | seed N | shot NAME
+//   | dump | state | quit     (blank lines and # comments are ignored)
 //
 // Each command gets one JSON reply ({"ok":true,...} or {"ok":false,"error":"..."}). A malformed command changes
 // nothing. Coordinates are design units. `pause` / `resume` call the host's pause and resume entry points,
-// which the program installs with setPauseHandlers.
+// which the program installs with setPauseHandlers. `seed N` seeds the shared generator and
+// rand() again, as --seed N does at the start.
 #pragma once
 
 #include "engine/engine.hpp"

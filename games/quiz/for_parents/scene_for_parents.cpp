@@ -14,7 +14,6 @@ using namespace quiz::parents;
 
 namespace {
 
-// The settings dialog is not part of this build yet: the row is known, its factory still missing.
 const ClosingRow kClosing[] = {
     {.target = SceneForParents::kTargetMenu, .next = "SceneMenu"},
     {.target = SceneForParents::kTargetSettings, .next = "SceneDialogSettings"},

@@ -145,7 +145,7 @@ TEST(ParentsGate, DisabledAnswersDoNothingUntilUndo) {
     EXPECT_EQ(entriesShown(q), entries);
 }
 
-TEST(ParentsGate, OpenLeadsNowhereUntilTheSettingsExistAndBackReturnsToTheMenu) {
+TEST(ParentsGate, OpenLeadsToTheSettingsAndBackReturnsToTheMenu) {
     {
         QuizHarness q;
         const std::vector<int> asked = openGate(q);
@@ -153,12 +153,8 @@ TEST(ParentsGate, OpenLeadsNowhereUntilTheSettingsExistAndBackReturnsToTheMenu) 
             quiztest::pressGateAnswer(q, v);
         }
         q.tapNode(q.button(kOpen));
-        q.h().advance(0.2);
-        EXPECT_EQ(q.scene(), "SceneForParents");
-        EXPECT_TRUE(q.logged("SceneDialogSettings")) << "the missing settings dialog is named in the log";
-        q.h().back();
-        q.h().advance(0.2);
-        EXPECT_EQ(q.scene(), "SceneForParents") << "frozen after the closing began";
+        q.h().step();
+        EXPECT_EQ(q.scene(), "SceneDialogSettings") << "passing the gate opens the grown-ups' panel, directly";
     }
     QuizHarness fresh;
     openGate(fresh);
