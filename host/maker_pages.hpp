@@ -27,6 +27,5 @@ inline constexpr const char* kCataloguePackPage = "internal/catalogue/index.html
 // The address the catalogue page navigates to when it wants the catalogue closed; the page must use the same.
 inline constexpr MakerAddress kCatalogueExit{"CATALOGUE_EXIT_URL", "tavitvelora://catalogue/exit"};
 
-
 // The address under the setting's key, read at each call, or its default.
 std::string makerAddress(const MakerAddress& address);

@@ -155,15 +155,14 @@ TEST_F(DesktopProgramTest, SameSeedAndScriptGiveTheSameEventLogAndPictures) {
 TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     const fs::path shots = m_dir / "tour";
     const fs::path events = m_dir / "tour.jsonl";
-    const ChildResult result = runChild(
-        program({"--headless", "--seed", "1", "--shots", shots.string(), "--events", events.string()}));
+    const ChildResult result =
+        runChild(program({"--headless", "--seed", "1", "--shots", shots.string(), "--events", events.string()}));
     ASSERT_EQ(result.status, 0) << result.err;
     // The screens behind a gate or a page are reached, not only asked for: a tour that lost its way there would
     // still write its pictures.
     const std::string log = readAll(events.string());
     for (const char* screen : {"SceneDialogSettings"}) {
-        EXPECT_NE(log.find(std::string("\"type\":\"scene\",\"name\":\"") + screen + "\""), std::string::npos)
-            << screen;
+        EXPECT_NE(log.find(std::string("\"type\":\"scene\",\"name\":\"") + screen + "\""), std::string::npos) << screen;
     }
     EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;
 

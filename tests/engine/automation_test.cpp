@@ -127,10 +127,10 @@ TEST(Automation, MalformedCommandsAnswerAnErrorAndChangeNothing) {
     test::TestEngine te;
     te.director().runWithScene(makeTestScene(*te.engine));
     ScriptRunner runner(*te.engine, te.data.path() + "/shots");
-    const char* bad[] = {"wait",     "wait -1", "wait x",    "frames 1.5", "tap 1",      "tap a b",
-                         "move 1 2", "up 1 2",  "key enter", "jump",       "dump now",   "shot",
-                         "shot a/b", "pause",   "quit now",  "state 1",    "tap 1e40 5", "down 5 -1e9",
-                         "seed",     "seed -1", "seed 1.5",  "seed 4294967296", "seed 1 2"};
+    const char* bad[] = {
+        "wait",       "wait -1",     "wait x",   "frames 1.5", "tap 1",    "tap a b",         "move 1 2", "up 1 2",
+        "key enter",  "jump",        "dump now", "shot",       "shot a/b", "pause",           "quit now", "state 1",
+        "tap 1e40 5", "down 5 -1e9", "seed",     "seed -1",    "seed 1.5", "seed 4294967296", "seed 1 2"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         const auto reply = parseJson(runner.execute(line));
