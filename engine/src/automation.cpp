@@ -6,6 +6,7 @@
 
 #include "engine/json.hpp"
 #include "engine/node_dump.hpp"
+#include "engine/web_view.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -171,6 +172,30 @@ std::string ScriptRunner::execute(const std::string& line) {
             return error("no " + cmd + " handler installed");
         }
         handler();
+        return ok();
+    }
+
+    if (cmd == "web") {
+        // What the page in the scripted web view does: ask to go somewhere, finish or fail its load.
+        const std::string op = args >= 1 ? words[1] : std::string();
+        const bool needsUrl = op == "navigate";
+        if ((op != "navigate" && op != "finish" && op != "fail") || args > 2 || (needsUrl && args != 2)) {
+            return error("web takes navigate URL, finish [URL] or fail [URL]");
+        }
+        ScriptedWebView* view = m_engine.webViews().scripted();
+        if (!view) {
+            return error("no scripted web view is open");
+        }
+        const std::string url = args == 2 ? words[2] : std::string();
+        if (op == "navigate") {
+            view->requestNavigation(url);
+        } else if (op == "finish") {
+            view->finishLoading(url);
+        } else {
+            view->failLoading(url);
+        }
+        // The view's events reach the app in the next frame, as a page's do.
+        stepFrames(1);
         return ok();
     }
 

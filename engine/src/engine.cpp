@@ -38,6 +38,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
     m_host = std::make_unique<HostBridge>(m_events);
     m_urls = std::make_unique<UrlOpener>(m_platform->shell(), m_events, m_config.headless);
     m_messageBox = std::make_unique<MessageBox>(m_platform->shell(), m_events, m_config.headless);
+    m_webViews = std::make_unique<WebViews>(*m_platform, m_events);
     m_director = std::make_unique<Director>();
     m_director->setFrameSize(m_config.windowWidth, m_config.windowHeight);
 }
@@ -47,6 +48,7 @@ Engine::~Engine() {
     // until the end because node destructors may ask for it.
     m_director.reset();
     m_textures.clear();
+    m_webViews.reset();
     m_messageBox.reset();
     m_urls.reset();
     m_host.reset();

@@ -1,12 +1,15 @@
 // The automation language: one command a line, used by --script files, standard input and the built-in tour.
 //
 //   wait S | frames N | tap X Y | down X Y | move X Y | up X Y | key back | pause | resume | seed N | shot NAME
-//   | dump | state | quit     (blank lines and # comments are ignored)
+//   | web navigate URL | web finish [URL] | web fail [URL] | dump | state | quit
+//   (blank lines and # comments are ignored)
 //
 // Each command gets one JSON reply ({"ok":true,...} or {"ok":false,"error":"..."}). A malformed command changes
 // nothing. Coordinates are design units. `pause` / `resume` call the host's pause and resume entry points,
 // which the program installs with setPauseHandlers. `seed N` seeds the shared generator and
-// rand() again, as --seed N does at the start.
+// rand() again, as --seed N does at the start. `web ...` plays the page of the scripted web view opened last
+// (headless): the page asks to go to URL (the app's should-start callback decides), or its load finishes or
+// fails; each steps one frame.
 #pragma once
 
 #include "engine/engine.hpp"

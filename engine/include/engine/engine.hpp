@@ -8,6 +8,7 @@
 #include "engine/services.hpp"
 #include "engine/sound.hpp"
 #include "engine/sprite.hpp"
+#include "engine/web_view.hpp"
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ public:
     HostBridge& host() { return *m_host; }
     UrlOpener& urls() { return *m_urls; }
     MessageBox& messageBox() { return *m_messageBox; }
+    WebViews& webViews() { return *m_webViews; }
     EventLog& events() { return m_events; }
     TextureCache& textures() { return m_textures; }
 
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<HostBridge> m_host;
     std::unique_ptr<UrlOpener> m_urls;
     std::unique_ptr<MessageBox> m_messageBox;
+    std::unique_ptr<WebViews> m_webViews;
     std::unique_ptr<Director> m_director;
     Random m_random;
     Clock m_clock;

@@ -151,6 +151,48 @@ public:
     virtual void sizeInPixels(int& width, int& height) = 0;
 };
 
+// ----- embedded web views -----
+// A native web view lies over the app's drawing, as a phone's does: the platform shows it above the window's
+// content, and the engine never draws it. The engine's WebView node (web_view.hpp) drives one and turns its events
+// into the node's callbacks.
+
+struct WebViewEvent {
+    enum class Kind {
+        ShouldStartLoading, // the page (or a loadUrl) asks to go to `url`; answer(request, allow) decides
+        DidFinishLoading,
+        DidFailLoading,
+    };
+    Kind kind = Kind::DidFinishLoading;
+    std::string url;
+    std::uint64_t request = 0; // ShouldStartLoading only
+};
+
+class NativeWebView {
+public:
+    // Destroying the object closes the view.
+    virtual ~NativeWebView() = default;
+    virtual void loadUrl(const std::string& url) = 0;
+    // Where the view lies, in window pixels (origin top left, y down), and the page zoom (CSS pixels to window
+    // pixels; 1 = unscaled).
+    virtual void place(const PixelRect& frame, float pageZoom) = 0;
+    virtual void setVisible(bool visible) = 0;
+    // The next event, without waiting. Only the engine thread calls it, so the callbacks it leads to run there
+    // whatever thread or process the view lives in.
+    virtual bool pollEvent(WebViewEvent& event) = 0;
+    // The decision for a ShouldStartLoading event; the page waits for it.
+    virtual void answer(std::uint64_t request, bool allow) = 0;
+    // False for a stand-in with no page of its own (the scripted one), which the engine draws as a plain panel
+    // so that pictures show where the page is.
+    virtual bool showsPage() const = 0;
+};
+
+class WebViewBackend {
+public:
+    virtual ~WebViewBackend() = default;
+    // Never null: a view that cannot be made reports a failed load for whatever it is asked to load.
+    virtual std::unique_ptr<NativeWebView> createWebView() = 0;
+};
+
 // Requested drawing-surface format; passed to the platform where it has a meaning.
 struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
@@ -168,6 +210,8 @@ public:
     virtual AudioBackend& audio() = 0;
     virtual SystemShell& shell() = 0;
     virtual Window* window() = 0;
+    // Native web views; null where there are none (headless: the engine uses its scripted stand-in).
+    virtual WebViewBackend* webViews() { return nullptr; }
 };
 
 } // namespace eng
