@@ -8,6 +8,7 @@
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "games/quiz/memory/scene_game_memory.hpp"
 #include "host/scene_dialog_settings.hpp"
+#include "host/scene_more.hpp"
 #include "scenes/scene_dialog_exit.hpp"
 #include "scenes/scene_dialog_game.hpp"
 #include "scenes/scene_loading.hpp"
@@ -38,13 +39,13 @@ const ScreenEntry kScreens[] = {
     screen<SceneForParents>(),
     screen<Lagu2Velora>(),
     screen<SceneDialogSettings>(),
+    screen<SceneMore>(),
 };
 
 // Empty once every screen of the app is built.
 const char* const kNotBuilt[] = {
     "SceneGameColoringBook",
     "SceneGameStickerBooks",
-    "SceneMore",
 };
 } // namespace
 

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExitCase{"Back", nullptr, "SceneDialogExit", Target::Built},
                       ExitCase{"games", "SceneMenu/ButtonGame1.png", "SceneDialogGame", Target::Built},
                       ExitCase{"song", "SceneMenu/ButtonSong1.png", "Lagu2Velora", Target::Built, false},
-                      ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore", Target::NotBuilt},
+                      ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore", Target::Built},
                       ExitCase{"for parents", "SceneMenu/ButtonForParents1.png", "SceneForParents", Target::Built}));
 
 TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
