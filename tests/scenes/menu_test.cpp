@@ -264,9 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"more apps", "SceneMenu/ButtonMoreApps1.png", "SceneMore", Target::Built},
                       ExitCase{"for parents", "SceneMenu/ButtonForParents1.png", "SceneForParents", Target::Built}));
 
-TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
-    // Each press lands in the same frame, after the first closing (More apps, whose screen is not built, so the
-    // menu stays) and before the change of screen. Back and Song each hand over; after that nothing else counts.
+// Back and Song may take over a closing still under way, but only while it has not handed over: once More apps
+// has replaced the menu (its screen is built), no later press or key in the same frame counts.
+TEST(Menu, OnceMoreAppsHasHandedOverNoLaterPressOrBackCounts) {
     for (const bool songFirst : {false, true}) {
         AppHarness app;
         auto* menu = app.show<SceneMenu>();
@@ -279,18 +279,15 @@ TEST(Menu, BackAndSongStillWorkWhileAnotherClosingIsUnderWayButGamesDoesNot) {
         press("SceneMenu/ButtonMoreApps1.png");
         ASSERT_TRUE(menu->isFrozen());
         press("SceneMenu/ButtonGame1.png");
-        EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
         if (songFirst) {
             press("SceneMenu/ButtonSong1.png");
-            EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong);
-            app.h().director().dispatchKey(eng::KeyCode::Back, true);
-            EXPECT_EQ(menu->closingTarget(), SceneMenu::kSong) << "the song has taken over";
-        } else {
-            app.h().director().dispatchKey(eng::KeyCode::Back, true);
-            EXPECT_EQ(menu->closingTarget(), SceneMenu::kExitDialog);
         }
+        app.h().director().dispatchKey(eng::KeyCode::Back, true);
+        EXPECT_EQ(menu->closingTarget(), SceneMenu::kMoreApps);
         app.h().step();
-        EXPECT_EQ(app.h().sceneName(), songFirst ? "Lagu2Velora" : "SceneDialogExit");
+        EXPECT_EQ(app.h().sceneName(), "SceneMore");
+        EXPECT_EQ(app.count("scene", "SceneMore"), 1);
+        EXPECT_EQ(app.count("scene", "SceneDialogExit") + app.count("scene", "Lagu2Velora"), 0);
     }
 }
 
