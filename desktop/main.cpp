@@ -32,6 +32,19 @@ void hostResume() {
     Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(nullptr, nullptr);
 }
 
+// The web page helper beside the program (as built, and as installed together).
+std::string webViewHelperPath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path beside = self.parent_path() / "tavitvelora-webview";
+        if (std::filesystem::exists(beside, ec)) {
+            return beside.string();
+        }
+    }
+    return {};
+}
+
 bool launchApp() {
     appInitHook();
     eng::Application* app = eng::Application::instance();
@@ -88,7 +101,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<eng::PlatformBackend> platform;
     if (!headless) {
-        platform = eng::createSdlPlatform({.window = true, .width = cl.width, .height = cl.height});
+        platform = eng::createSdlPlatform(
+            {.window = true, .width = cl.width, .height = cl.height, .webViewHelper = webViewHelperPath()});
         if (!platform) {
             std::fprintf(stderr, "tavitvelora: cannot start the display; running headless\n");
             headless = true;

@@ -1,9 +1,13 @@
 // The monkey: N seeded random events, each 100-300 ms of simulated time after the one before, sent to whatever
 // screen runs. Events: taps and drags anywhere on the design area, the Back key, pause/resume pairs through the
-// host's entry points. When the app ends itself it is started again from its entry hook and the restart counted.
-// A screen that keeps the monkey for kEventsBeforeMoveOn events in a row (a frozen screen whose closing leads to a
-// screen that does not exist yet, or one that random input rarely leaves) is left the same way, by starting the app
-// again, so that one stubborn screen cannot eat the whole run; those restarts are counted apart.
+// host's entry points, and now and then what a grown-up or a web page would do: on the parents' gate, the right
+// answer (random taps almost never pass it, and the panel behind it would go untested); while a scripted web page
+// is open, the page finishing or failing its load or asking to go to one of a set of addresses (web, mail, the
+// exit address and kinds of address that must never leave the app). When the app ends itself it is started again from
+// its entry hook and the restart counted. A screen that keeps the monkey for kEventsBeforeMoveOn events in a row (a
+// frozen screen whose closing leads to a screen that does not exist yet, or one that random input rarely leaves) is
+// left the same way, by starting the app again, so that one stubborn screen cannot eat the whole run; those restarts
+// are counted apart.
 //
 // The monkey draws from its own generator, seeded with the seed it is given, so that it never disturbs the draws
 // the app makes from the engine's shared generator: a run repeats exactly with the same seed.
@@ -24,6 +28,9 @@
 
 #include "engine/director.hpp"
 #include "engine/log.hpp"
+#include "engine/node_dump.hpp"
+#include "engine/sprite.hpp"
+#include "engine/web_view.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -97,10 +104,10 @@ public:
             }
         }
         const long residentAtEnd = residentBytes();
-        std::printf("monkey: %ld events (%ld taps, %ld drags, %ld back, %ld pause/resume), %ld restarts, %ld "
-                    "restarts after %ld events on one screen, %.1f s simulated, screens:",
-                    m_sent, m_taps, m_drags, m_backs, m_pauses, m_restarts - m_moveOns, m_moveOns, kEventsBeforeMoveOn,
-                    m_simulated);
+        std::printf("monkey: %ld events (%ld taps, %ld drags, %ld back, %ld pause/resume, %ld gate answers or page "
+                    "events), %ld restarts, %ld restarts after %ld events on one screen, %.1f s simulated, screens:",
+                    m_sent, m_taps, m_drags, m_backs, m_pauses, m_grownUp, m_restarts - m_moveOns, m_moveOns,
+                    kEventsBeforeMoveOn, m_simulated);
         for (const auto& [name, stats] : m_stats) {
             if (stats.visits > 0) {
                 std::printf(" %s=%ld", name.c_str(), stats.visits);
@@ -132,7 +139,9 @@ private:
         int frames = gapFrames();
         // Fair runs: taps 60 %, drags 25 %, Back 5 %, pause/resume 10 %.
         const int tapsBelow = m_options.fair ? 60 : 55, dragsBelow = m_options.fair ? 85 : 75, backsBelow = 90;
-        if (roll < tapsBelow) {
+        if (roll < 15 && grownUpOrPage()) {
+            ++m_grownUp;
+        } else if (roll < tapsBelow) {
             const eng::Vec2 at = anywhere();
             m_director.queueTouch(Phase::Began, at);
             frame();
@@ -169,6 +178,75 @@ private:
         for (int f = 0; f < frames && !m_failed; ++f) {
             frame();
         }
+    }
+
+    // What the page of an open scripted web view does, or the gate's right answer; false when neither applies (the
+    // roll then goes to a tap as usual).
+    bool grownUpOrPage() {
+        if (eng::ScriptedWebView* page = m_engine.webViews().scripted()) {
+            static const char* const kAddresses[] = {
+                "https://store.kelvo.example/app/countingstars",
+                "mailto:hello@kelvo.example",
+                "tavitvelora://catalogue/exit",
+                "javascript:alert(1)",
+                "file:///etc/passwd",
+                "intent://scan/#Intent;end",
+                "data:text/html,hi",
+            };
+            std::uniform_int_distribution<int> pick(0, 9);
+            const int what = pick(m_rng);
+            if (what < 5) {
+                page->finishLoading();
+            } else if (what < 6) {
+                page->failLoading();
+            } else {
+                std::uniform_int_distribution<std::size_t> address(0, std::size(kAddresses) - 1);
+                page->requestNavigation(kAddresses[address(m_rng)]);
+            }
+            frame();
+            return true;
+        }
+        return answerGate();
+    }
+
+    // On the parents' gate: taps the answer buttons for the three numbers shown, left to right, then Open.
+    bool answerGate() {
+        eng::Scene* scene = m_director.runningScene();
+        if (!scene || scene->name() != "SceneForParents" || m_director.isInTransition()) {
+            return false;
+        }
+        static const std::string kQuestion = "gfx/SceneForParents/Quest"; // + the number + ".png"
+        std::vector<std::pair<float, int>> asked;                         // (x, value) of each question picture
+        for (eng::Node* n : eng::findNodes(*scene, [](const eng::Node& node) {
+                 const auto* s = dynamic_cast<const eng::Sprite*>(&node);
+                 return s && s->imagePath().rfind(kQuestion, 0) == 0;
+             })) {
+            const std::string& path = static_cast<eng::Sprite*>(n)->imagePath();
+            const int value = path.size() > kQuestion.size() ? path[kQuestion.size()] - '0' : 0;
+            asked.emplace_back(n->worldBoundingBox().midX(), value);
+        }
+        if (asked.size() != 3) {
+            return false;
+        }
+        std::sort(asked.begin(), asked.end());
+        auto tapImage = [this, scene](const std::string& image) {
+            eng::Node* button = eng::findByImage(*scene, image);
+            if (!button || !button->isVisibleInTree()) {
+                return;
+            }
+            const eng::Rect box = button->worldBoundingBox();
+            m_director.queueTouch(Phase::Began, {box.midX(), box.midY()});
+            frame();
+            m_director.queueTouch(Phase::Ended, {box.midX(), box.midY()});
+            frame();
+        };
+        for (const auto& [x, value] : asked) {
+            if (value >= 1 && value <= 5) {
+                tapImage(std::string("gfx/SceneForParents/ButtonAnswer") + char('A' + value - 1) + "1.png");
+            }
+        }
+        tapImage("gfx/SceneForParents/ButtonOpen1.png");
+        return true;
     }
 
     void frame() {
@@ -269,7 +347,7 @@ private:
     std::mt19937 m_rng;
     std::map<std::string, ScreenStats> m_stats;
     std::string m_current;
-    long m_sent = 0, m_taps = 0, m_drags = 0, m_backs = 0, m_pauses = 0, m_restarts = 0, m_moveOns = 0;
+    long m_sent = 0, m_taps = 0, m_drags = 0, m_backs = 0, m_pauses = 0, m_grownUp = 0, m_restarts = 0, m_moveOns = 0;
     long m_eventsOnScreen = 0;
     double m_simulated = 0;
     long m_residentAfterTenth = 0;

@@ -161,7 +161,7 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     // The screens behind a gate or a page are reached, not only asked for: a tour that lost its way there would
     // still write its pictures.
     const std::string log = readAll(events.string());
-    for (const char* screen : {"SceneDialogSettings"}) {
+    for (const char* screen : {"SceneDialogSettings", "SceneMore"}) {
         EXPECT_NE(log.find(std::string("\"type\":\"scene\",\"name\":\"") + screen + "\""), std::string::npos) << screen;
     }
     EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;

@@ -242,6 +242,11 @@ int main(int argc, char** argv) {
                                     for (const auto& p : checkFile(*r, (root / r->path).string()))
                                         fail(p.path + ": " + p.what);
                             }});
+        } else if (row.kind == AssetKind::Page) {
+            // Written by hand, kept beside the manifest under the same path.
+            claim(row.path);
+            const fs::path source = fs::path(manifestFile).parent_path() / row.path;
+            jobs.push_back({row.path, 0.1, [&, source, r = &row] { copyFile(source.string(), root / r->path); }});
         } else if (row.kind == AssetKind::Text) {
             claim(row.path);
             jobs.push_back({row.path, 0.1, [&, r = &row] { copyFile(licenceFile, root / r->path); }});

@@ -76,7 +76,7 @@ std::optional<AssetKind> parseKind(const std::string& text) {
     static const std::pair<const char*, AssetKind> kNames[] = {
         {"picture", AssetKind::Picture}, {"region", AssetKind::Region}, {"outline", AssetKind::Outline},
         {"sheet", AssetKind::Sheet},     {"font", AssetKind::Font},     {"text", AssetKind::Text},
-        {"sound", AssetKind::Sound},     {"music", AssetKind::Music},
+        {"page", AssetKind::Page},       {"sound", AssetKind::Sound},   {"music", AssetKind::Music},
     };
     for (const auto& [name, kind] : kNames)
         if (text == name)
@@ -98,6 +98,8 @@ const char* kindName(AssetKind kind) {
         return "font";
     case AssetKind::Text:
         return "text";
+    case AssetKind::Page:
+        return "page";
     case AssetKind::Sound:
         return "sound";
     case AssetKind::Music:

@@ -12,7 +12,7 @@
 
 namespace assets {
 
-enum class AssetKind { Picture, Region, Outline, Sheet, Font, Text, Sound, Music };
+enum class AssetKind { Picture, Region, Outline, Sheet, Font, Text, Page, Sound, Music };
 
 // How closely a file must match the size column.
 enum class SizeRule {

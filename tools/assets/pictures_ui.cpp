@@ -248,6 +248,43 @@ void addInterfacePictures(PictureRules& r) {
         }
     });
 
+    // The catalogue page's pictures: the maker's badge and four demo app icons.
+    r.add("internal/catalogue/Logo.png", [](Canvas& c, int) {
+        drawPanel(c, kWhite, kOrange, 26, 5);
+        LabelStyle s;
+        s.fill = kOrange;
+        s.outlineWidth = 4;
+        s.maxWidth = c.width() - 30;
+        label(c.cr(), "kelvo", c.width() / 2, c.height() / 2, c.height() * 0.42, s);
+    });
+    r.add("internal/catalogue/App%d.png", [](Canvas& c, int n) {
+        static const Rgb kBacks[] = {kNight, kGreen, kPurple, kOrange};
+        const int k = std::clamp(n, 1, 4) - 1;
+        drawPanel(c, kBacks[k], kInk, c.width() * 0.2, 4);
+        cairo_t* cr = c.cr();
+        const double w = c.width(), h = c.height();
+        switch (k) {
+        case 0: {
+            drawIcon(cr, Icon::Star, w / 2, h * 0.44, w * 0.56, kYellow);
+            LabelStyle s;
+            s.outlineWidth = 3;
+            label(cr, "123", w / 2, h * 0.8, h * 0.18, s);
+            break;
+        }
+        case 1:
+            drawIcon(cr, Icon::Heart, w * 0.42, h * 0.45, w * 0.5, kPink);
+            drawIcon(cr, Icon::Brush, w * 0.7, h * 0.66, w * 0.36, kWhite);
+            break;
+        case 2:
+            drawIcon(cr, Icon::Note, w / 2, h / 2, w * 0.58, kWhite);
+            break;
+        default:
+            drawIcon(cr, Icon::Friends, w / 2, h * 0.6, w * 0.5, kWhite);
+            drawIcon(cr, Icon::Heart, w / 2, h * 0.28, w * 0.3, kRed);
+            break;
+        }
+    });
+
     // Splash letters of the brand word TAVIT (the doubled T is T1 and T2) and the small signs.
     const std::string S = G + "SceneSplash/";
     r.add(S + "HurufT%d.png", [](Canvas& c, int n) { paintLetter(c, "T", n == 1 ? kRed : kPurple); });

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SDL_Renderer;
@@ -25,6 +26,9 @@ std::unique_ptr<AudioBackend> createMixerAudio();
 // box opened after the window appears sits over it; null gives a message box of its own.
 std::unique_ptr<SystemShell> createShell(SDL_Window* const& window);
 std::unique_ptr<Window> createWindowEvents(SDL_Window* window, SDL_Renderer* renderer);
+// Web views as pages in windows of the helper program at `helperPath` (tavitvelora-webview), kept over `window`
+// (null: placed in screen pixels as given). A helper that cannot start reports a failed load.
+std::unique_ptr<WebViewBackend> createHelperWebViews(SDL_Window* window, const std::string& helperPath);
 
 // SDL's software triangle filler misaddresses texels once a textured triangle spans more than about 512 pixels
 // (one half of a full-screen picture comes out shifted, or it reads outside the texture and crashes). The

@@ -8,6 +8,8 @@
 //  [X] Offscreen: SDL_CreateSoftwareRenderer on an RGBA surface, no SDL_Init and no display needed; the
 //      recording audio backend on the simulated clock; a shell that does nothing
 //  [X] Pictures through SDL2_image, text through SDL2_ttf in both modes
+//  [X] Window mode: web views as pages of the helper program, over the window (sdl_web_view.cpp); offscreen
+//      none (the engine's scripted stand-in)
 #include "sdl/sdl_platform.hpp"
 
 #include "engine/log.hpp"
@@ -33,6 +35,8 @@ public:
     explicit SdlPlatform(const SdlPlatformOptions& options) : m_options(options) {}
 
     ~SdlPlatform() override {
+        // Web views are closed with their scenes before this; the backend itself goes before the window.
+        m_webViews.reset();
         // The device destroys its textures through the renderer, so it goes first; the window goes last.
         m_graphics.reset();
         m_events.reset();
@@ -128,6 +132,7 @@ public:
                 info.name ? info.name : "unknown");
         m_graphics = sdl_internal::createGraphics(m_renderer, m_window);
         m_events = sdl_internal::createWindowEvents(m_window, m_renderer);
+        m_webViews = sdl_internal::createHelperWebViews(m_window, m_options.webViewHelper);
         return true;
     }
 
@@ -138,6 +143,7 @@ public:
     AudioBackend& audio() override { return *m_audio; }
     SystemShell& shell() override { return *m_shell; }
     Window* window() override { return m_events.get(); }
+    WebViewBackend* webViews() override { return m_webViews.get(); }
 
 private:
     void startCommon() {
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<AudioBackend> m_audio;
     std::unique_ptr<SystemShell> m_shell;
     std::unique_ptr<Window> m_events;
+    std::unique_ptr<WebViewBackend> m_webViews;
 };
 
 } // namespace

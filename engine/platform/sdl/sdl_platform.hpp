@@ -20,6 +20,9 @@ struct SdlPlatformOptions {
     std::string title = "Tavit Velora";
     bool preferAccelerated = true;
     SurfaceAttributes surface; // offscreen: ignored; window: the default for openSdlWindow
+    // Window only: the helper program that shows web pages over the window (tavitvelora-webview). "" or a path
+    // that cannot run: every web view reports a failed load.
+    std::string webViewHelper;
 };
 
 // nullptr (with a log line) when a window was asked for and SDL's video cannot start. Offscreen it never fails

@@ -1,0 +1,201 @@
+// The web catalogue in a real window under a private Xvfb server: the browser engine's helper loads the asset
+// pack's catalogue page, the app shows it once the page has finished, the page lies over the app's window where
+// the web view is, and a click on the page's close link brings the app back to the menu.
+#include "child_process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An X server of its own (see window_smoke_test.cpp: -displayfd picks a free display).
+class Xvfb : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen",
+                                                                         "0", "1024x768x24", "-nolisten", "tcp"},
+                                                std::map<std::string, std::optional<std::string>>{},
+                                                ChildProcess::Errors::Discard);
+        const std::optional<std::string> number = server->readLine(20);
+        if (!number || number->empty() || number->find_first_not_of("0123456789") != std::string::npos) {
+            server.reset();
+            return;
+        }
+        display = ":" + *number;
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    void TearDown() override { server.reset(); }
+
+    static inline std::string display;
+    static inline std::unique_ptr<ChildProcess> server;
+};
+
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first top-level window (or child of one) whose name is `name`; 0 when there is none.
+Window findWindow(Display* x, Window root, const char* name) {
+    Window parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, root, &root, &parent, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* windowName = nullptr;
+        if (XFetchName(x, children[i], &windowName) && windowName) {
+            if (std::string(windowName) == name) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+            }
+            XFree(windowName);
+        }
+        if (!found) {
+            found = findWindow(x, children[i], name);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+class CatalogueWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Xvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
+        char pattern[] = "/tmp/tavit-catalogue-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_x = XOpenDisplay(Xvfb::display.c_str());
+        ASSERT_NE(m_x, nullptr);
+    }
+    void TearDown() override {
+        if (m_x) {
+            XCloseDisplay(m_x);
+        }
+        fs::remove_all(m_dir);
+    }
+
+    // Sends `command` and checks its reply.
+    void run(ChildProcess& app, const std::string& command) {
+        app.write(command + "\n");
+        const auto reply = app.readLine(90);
+        ASSERT_TRUE(reply) << "no reply to " << command << ": " << app.errors();
+        ASSERT_NE(reply->find("\"ok\":true"), std::string::npos) << command << ": " << *reply;
+    }
+
+    // Lets the app run until the event log holds `record` (after `from`), or `seconds` of waiting have passed.
+    // Returns where it was found.
+    std::size_t waitForRecord(ChildProcess& app, const std::string& record, std::size_t from, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.25) {
+            const std::size_t at = readAll(m_dir / "events.jsonl").find(record, from);
+            if (at != std::string::npos) {
+                return at;
+            }
+            run(app, "wait 0.25");
+            if (HasFatalFailure()) {
+                return std::string::npos;
+            }
+        }
+        ADD_FAILURE() << "no " << record << " in the event log:\n" << readAll(m_dir / "events.jsonl");
+        return std::string::npos;
+    }
+
+    fs::path m_dir;
+    Display* m_x = nullptr;
+};
+
+TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkReturnsToTheMenu) {
+    ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
+                      "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
+                     {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(app.started());
+    // The menu opens about 10.4 s in; its More apps button has slid into place half a second later.
+    run(app, "wait 12");
+    std::size_t at = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMenu\"", 0, 20);
+    ASSERT_NE(at, std::string::npos);
+    run(app, "tap 950 72");
+    at = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMore\"", at, 10);
+    ASSERT_NE(at, std::string::npos);
+
+    // The real engine asks about the pack's page, loads it, and only then is the page shown.
+    const std::size_t navigated = waitForRecord(app, "\"op\":\"allow\",\"url\":\"file://", at, 30);
+    const std::size_t finished = waitForRecord(app, "\"op\":\"finish\",\"url\":\"file://", at, 60);
+    const std::size_t shown = waitForRecord(app, "\"op\":\"show\"", at, 10);
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_LT(navigated, finished);
+    EXPECT_LT(finished, shown);
+    const std::string log = readAll(m_dir / "events.jsonl");
+    EXPECT_NE(log.find("/internal/catalogue/index.html?lang=id\""), std::string::npos)
+        << "the pack's page, in Indonesian";
+    EXPECT_EQ(log.find("\"op\":\"fail\""), std::string::npos) << log;
+
+    // The page lies over the app's white screen: the page's orange header is what X shows at the top.
+    run(app, "wait 1.5");
+    const Window page = findWindow(m_x, DefaultRootWindow(m_x), "Tavit Velora catalogue");
+    ASSERT_NE(page, 0u) << "the page's window is not on the screen";
+    int pageX = 0, pageY = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_x, page, DefaultRootWindow(m_x), 0, 0, &pageX, &pageY, &child);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(m_x, page, &attributes);
+    EXPECT_EQ(attributes.width, 1024);
+    EXPECT_EQ(attributes.height, 768);
+    const Window appWindow = findWindow(m_x, DefaultRootWindow(m_x), "Tavit Velora");
+    ASSERT_NE(appWindow, 0u);
+    int appX = 0, appY = 0;
+    XTranslateCoordinates(m_x, appWindow, DefaultRootWindow(m_x), 0, 0, &appX, &appY, &child);
+    EXPECT_EQ(pageX, appX) << "the web view covers the whole window";
+    EXPECT_EQ(pageY, appY);
+
+    XImage* screen = XGetImage(m_x, DefaultRootWindow(m_x), pageX, pageY, 1024, 768, AllPlanes, ZPixmap);
+    ASSERT_NE(screen, nullptr);
+    auto colourAt = [&](int x, int y) {
+        const unsigned long p = XGetPixel(screen, x, y);
+        return std::vector<int>{int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+    };
+    // The header (#ff9a2e) across the top, the footer (#20b8b0) along the bottom.
+    EXPECT_EQ(colourAt(400, 20), (std::vector<int>{0xff, 0x9a, 0x2e}));
+    EXPECT_EQ(colourAt(60, 750), (std::vector<int>{0x20, 0xb8, 0xb0}));
+    XDestroyImage(screen);
+
+    // A person clicks the page's close link (a round button at the header's right end).
+    XTestFakeMotionEvent(m_x, -1, pageX + 950, pageY + 56, 0);
+    XTestFakeButtonEvent(m_x, 1, True, 0);
+    XTestFakeButtonEvent(m_x, 1, False, 0);
+    XFlush(m_x);
+    const std::size_t refused =
+        waitForRecord(app, "\"op\":\"refuse\",\"url\":\"tavitvelora://catalogue/exit\"", shown, 20);
+    ASSERT_NE(refused, std::string::npos);
+    const std::size_t closed = waitForRecord(app, "\"op\":\"close\"", refused, 5);
+    const std::size_t menu = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMenu\"", shown, 5);
+    EXPECT_NE(closed, std::string::npos);
+    EXPECT_NE(menu, std::string::npos);
+    run(app, "wait 1");
+    XSync(m_x, False);
+    EXPECT_EQ(findWindow(m_x, DefaultRootWindow(m_x), "Tavit Velora catalogue"), 0u) << "the page's window is gone";
+    EXPECT_EQ(readAll(m_dir / "events.jsonl").find("\"type\":\"url\""), std::string::npos)
+        << "the close link is not handed to the browser";
+    app.write("quit\n");
+    EXPECT_EQ(app.finish(30), 0) << app.errors();
+}
+
+} // namespace
