@@ -17,7 +17,8 @@
 //  [X] Every navigation the page or a load asks for (its own frame or a new window) waits for the app's answer;
 //      new windows are never opened, whatever the answer
 //  [X] Loads that finish and loads that fail (a load stopped by a refused navigation is neither)
-//  [X] Placement, zoom, show and hide as the app says; no window decoration, no taskbar entry
+//  [X] Placement, zoom, show and hide as the app says; no window decoration, no taskbar entry, never takes the
+//      keyboard from the app's window
 //  [X] Software drawing only, so that it works on displays without GL (Xvfb)
 //  [ ] Downloads, authentication dialogs, file choosers: refused by the engine's defaults or never offered
 #include <cstdio>
@@ -208,6 +209,10 @@ int main(int argc, char** argv) {
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(helper.window), TRUE);
     gtk_window_set_skip_pager_hint(GTK_WINDOW(helper.window), TRUE);
     gtk_window_set_title(GTK_WINDOW(helper.window), "Tavit Velora catalogue");
+    // The keyboard stays with the app's window, so that its Back key (Escape) still closes the page; the page is
+    // used by pointer and touch only.
+    gtk_window_set_accept_focus(GTK_WINDOW(helper.window), FALSE);
+    gtk_window_set_focus_on_map(GTK_WINDOW(helper.window), FALSE);
     gtk_window_set_default_size(GTK_WINDOW(helper.window), 640, 480);
 
     helper.view = WEBKIT_WEB_VIEW(webkit_web_view_new());
