@@ -152,7 +152,7 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
     }
     engine.recordFileWritten(copied.string());
     const std::string message = "Saved to " + copied.string();
-    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, message.c_str());
+    CreativeWrapperEntry::onCopyFileToSDSuccess(message);
 }
 
 void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {

@@ -24,12 +24,12 @@
 namespace {
 
 // The phone host calls these entry points when the app goes to the background and comes back; on the desktop
-// the `pause` / `resume` commands and the monkey stand in for it.
+// the `pause` / `resume` commands and the monkey stand in for it. Their work runs at the start of the next frame.
 void hostPause() {
-    Java_com_kelvo_wrapper_CreativeWrapper_onAppPaused(nullptr, nullptr);
+    CreativeWrapperEntry::onAppPaused();
 }
 void hostResume() {
-    Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(nullptr, nullptr);
+    CreativeWrapperEntry::onAppResumed();
 }
 
 // The web page helper beside the program (as built, and as installed together).

@@ -1,39 +1,48 @@
 #include "host/creative_wrapper_entry.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/engine_thread_queue.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "host/creative_wrapper_listener.hpp"
 
+#include <functional>
+#include <utility>
+
 namespace {
-// The host may call before the engine exists or after it is gone (a late callback while the program ends).
-bool engineReady(const char* entry) {
-    if (eng::Engine::exists()) {
-        return true;
-    }
-    ENG_LOG(Warning, "HOST", "%s arrived without a running engine; ignored", entry);
-    return false;
+
+const char* threadName(bool engineThread) {
+    return engineThread ? "engine" : "other";
 }
+
+// Queues `work` for the engine thread, marked with where the call came from.
+bool queueEntry(const char* name, std::function<void()> work) {
+    eng::EngineThreadQueue& queue = eng::EngineThreadQueue::instance();
+    const bool fromEngine = queue.isEngineThread();
+    const bool queued = queue.post([name, fromEngine, work = std::move(work)] {
+        eng::engine().events().record(
+            "entry",
+            "\"name\":" + eng::jsonQuote(name) + ",\"caller\":" + eng::jsonQuote(threadName(fromEngine)) +
+                ",\"thread\":" + eng::jsonQuote(threadName(eng::EngineThreadQueue::instance().isEngineThread())));
+        work();
+    });
+    if (!queued) {
+        ENG_LOG(Warning, "HOST", "%s arrived without a running engine; ignored", name);
+    }
+    return queued;
+}
+
 } // namespace
 
-extern "C" void Java_com_kelvo_wrapper_CreativeWrapper_onAppPaused(void* /*env*/, void* /*thiz*/) {
-    if (engineReady("onAppPaused")) {
-        CreativeWrapperListener::onAppPaused();
-    }
+bool CreativeWrapperEntry::onAppPaused() {
+    return queueEntry("onAppPaused", [] { CreativeWrapperListener::onAppPaused(); });
 }
 
-extern "C" void Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(void* /*env*/, void* /*thiz*/) {
-    if (engineReady("onAppResumed")) {
-        CreativeWrapperListener::onAppResumed();
-    }
+bool CreativeWrapperEntry::onAppResumed() {
+    return queueEntry("onAppResumed", [] { CreativeWrapperListener::onAppResumed(); });
 }
 
-extern "C" void Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(void* /*env*/, void* /*thiz*/,
-                                                                             const char* text) {
-    if (!engineReady("onCopyFileToSDSuccess")) {
-        return;
-    }
-    if (!text) {
-        ENG_LOG(Warning, "HOST", "onCopyFileToSDSuccess without a text; showing an empty message");
-    }
-    CreativeWrapperListener::onCopyFileToSDSuccess(text ? text : "");
+bool CreativeWrapperEntry::onCopyFileToSDSuccess(std::string text) {
+    return queueEntry("onCopyFileToSDSuccess",
+                      [text = std::move(text)] { CreativeWrapperListener::onCopyFileToSDSuccess(text); });
 }

@@ -1,5 +1,5 @@
 // What the app does when the host pauses or resumes it, or reports a finished gallery copy. Reached through the
-// exported entry points of host/creative_wrapper_entry.hpp; runs on the engine's main thread.
+// host entry points of host/creative_wrapper_entry.hpp, always on the engine thread.
 #pragma once
 
 #include <string>

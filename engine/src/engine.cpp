@@ -1,6 +1,7 @@
 // The engine context: builds the services in dependency order and tears them down in reverse.
 #include "engine/engine.hpp"
 
+#include "engine/engine_thread_queue.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 
@@ -17,6 +18,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
     ENG_ASSERT(m_platform && "the engine needs a platform backend");
     ENG_ASSERT(g_engine == nullptr && "only one engine may exist at a time");
     g_engine = this;
+    // The thread that makes the engine runs its frames; work from other threads is queued for it.
+    EngineThreadQueue::instance().open();
 
     if (m_config.seed) {
         m_random.seed(*m_config.seed);
@@ -44,6 +47,10 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
 }
 
 Engine::~Engine() {
+    // First, so that a host callback arriving during the teardown is refused instead of queued for nobody.
+    if (const std::size_t dropped = EngineThreadQueue::instance().close(); dropped > 0) {
+        ENG_LOG(Warning, "ENGINE", "%zu queued calls from other threads dropped at shutdown", dropped);
+    }
     // Scenes go first, while the graphics device still exists for their textures; the instance stays reachable
     // until the end because node destructors may ask for it.
     m_director.reset();
@@ -68,6 +75,9 @@ bool Engine::exists() {
 }
 
 void Engine::stepFrame(double dt) {
+    // Work other threads queued since the last frame (the host's pause, resume and copy-finished calls) runs
+    // first, also while the frame loop is stopped: a resume must be able to restart it.
+    EngineThreadQueue::instance().runPending();
     if (!m_director->isAnimating()) {
         m_director->stepFrame(dt); // drops queued input; time stands still
         return;

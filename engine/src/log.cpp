@@ -1,9 +1,11 @@
 // The tagged log: "[level] TAG: message" lines to standard error, or to a sink installed by tests and the runner.
 #include "engine/log.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,15 @@ LogSink& sink() {
     return s;
 }
 
-LogLevel& threshold() {
-    static LogLevel level = LogLevel::Debug;
+// Lines may come from any thread (the host calls in on threads of its own); one at a time reaches the sink.
+// Recursive, because a sink may log.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+std::atomic<LogLevel>& threshold() {
+    static std::atomic<LogLevel> level{LogLevel::Debug};
     return level;
 }
 
@@ -37,6 +46,7 @@ const char* levelName(LogLevel level) {
 } // namespace
 
 LogSink setLogSink(LogSink newSink) {
+    const std::lock_guard lock(sinkMutex());
     LogSink previous = std::move(sink());
     sink() = std::move(newSink);
     return previous;
@@ -47,7 +57,7 @@ void setLogThreshold(LogLevel level) {
 }
 
 void logMessage(LogLevel level, const char* tag, const char* format, ...) {
-    if (int(level) < int(threshold())) {
+    if (int(level) < int(threshold().load())) {
         return;
     }
     va_list args;
@@ -64,6 +74,7 @@ void logMessage(LogLevel level, const char* tag, const char* format, ...) {
     }
     va_end(args);
 
+    const std::lock_guard lock(sinkMutex());
     if (sink()) {
         // Copy first: a sink may replace itself while it runs.
         LogSink current = sink();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using apptest::AppHarness;
 using apptest::LogCapture;
@@ -87,33 +88,77 @@ TEST(HostBridge, ARegisteredMethodGetsTheCallAndTheScreensGoOnWithoutOne) {
     EXPECT_EQ(app.h().events("url").size(), 3u);
 }
 
-TEST(HostBridge, PauseAndResumeEntryPointsStopTheFrameLoopAndTheSound) {
-    for (bool musicPlaying : {true, false}) {
-        AppHarness app;
-        if (musicPlaying) {
-            KelvoAudio::playBackgroundMusic("sfx/theme", true);
+// The host calls in on threads of its own: the entry points only queue, and the engine thread does the work at
+// the start of its next frame. Each case calls the entry points from the engine thread or from another one.
+TEST(HostBridge, EntryPointsQueueTheirWorkForTheEngineThreadFromAnyThread) {
+    for (bool fromOtherThread : {false, true}) {
+        for (bool musicPlaying : {true, false}) {
+            SCOPED_TRACE(std::string(fromOtherThread ? "other thread" : "engine thread") +
+                         (musicPlaying ? ", music" : ", no music"));
+            AppHarness app;
+            if (musicPlaying) {
+                KelvoAudio::playBackgroundMusic("sfx/theme", true);
+            }
+            auto call = [&](auto entry) {
+                if (fromOtherThread) {
+                    std::thread host(entry);
+                    host.join();
+                } else {
+                    entry();
+                }
+            };
+            app.h().clearEvents();
+            call([] { EXPECT_TRUE(CreativeWrapperEntry::onAppPaused()); });
+            EXPECT_TRUE(app.h().director().isAnimating()) << "nothing happens before the engine's next frame";
+            EXPECT_EQ(app.count("sound", "", "effects-pause-all"), 0);
+            app.h().step();
+            EXPECT_FALSE(app.h().director().isAnimating());
+            EXPECT_EQ(app.count("sound", "", "effects-pause-all"), 1);
+            EXPECT_EQ(app.count("sound", "", "music-pause"), musicPlaying ? 1 : 0);
+
+            // A resume that arrives while the frame loop is stopped is run by the next frame all the same.
+            const double pausedAt = app.h().director().time();
+            app.h().step(3);
+            EXPECT_EQ(app.h().director().time(), pausedAt) << "a paused app does not advance";
+            call([] { EXPECT_TRUE(CreativeWrapperEntry::onAppResumed()); });
+            app.h().step();
+            EXPECT_TRUE(app.h().director().isAnimating());
+            EXPECT_EQ(app.count("sound", "", "effects-resume-all"), 1);
+            EXPECT_EQ(app.count("sound", "", "music-resume"), 1);
+
+            const auto entries = app.h().events("entry");
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(entries[0].get("name")->string(), "onAppPaused");
+            EXPECT_EQ(entries[1].get("name")->string(), "onAppResumed");
+            for (const auto& e : entries) {
+                EXPECT_EQ(e.get("caller")->string(), fromOtherThread ? "other" : "engine");
+                EXPECT_EQ(e.get("thread")->string(), "engine");
+            }
         }
-        app.h().clearEvents();
-        Java_com_kelvo_wrapper_CreativeWrapper_onAppPaused(nullptr, nullptr);
-        EXPECT_FALSE(app.h().director().isAnimating());
-        EXPECT_EQ(app.count("sound", "", "effects-pause-all"), 1);
-        EXPECT_EQ(app.count("sound", "", "music-pause"), musicPlaying ? 1 : 0);
-        Java_com_kelvo_wrapper_CreativeWrapper_onAppResumed(nullptr, nullptr);
-        EXPECT_TRUE(app.h().director().isAnimating());
-        EXPECT_EQ(app.count("sound", "", "effects-resume-all"), 1);
-        EXPECT_EQ(app.count("sound", "", "music-resume"), 1);
     }
 }
 
-TEST(HostBridge, CopyFinishedShowsTheHostTextAsItIsEvenANullOne) {
+TEST(HostBridge, CopyFinishedShowsTheHostTextAsItIsOnTheNextFrame) {
     AppHarness app;
-    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, "100% saved %s %n");
-    Java_com_kelvo_wrapper_CreativeWrapper_onCopyFileToSDSuccess(nullptr, nullptr, nullptr);
+    std::thread host([] { CreativeWrapperEntry::onCopyFileToSDSuccess("100% saved %s %n \xf0\x9f\x8e\xa8"); });
+    host.join();
+    EXPECT_TRUE(app.h().events("msgbox").empty());
+    app.h().step();
     const auto boxes = app.h().events("msgbox");
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].get("title")->string(), "Screenshot Captured");
-    EXPECT_EQ(boxes[0].get("message")->string(), "100% saved %s %n");
-    EXPECT_EQ(boxes[1].get("message")->string(), "");
+    EXPECT_EQ(boxes[0].get("message")->string(), "100% saved %s %n \xf0\x9f\x8e\xa8");
+}
+
+TEST(HostBridge, EntryPointsWithoutAnEngineAreRefusedAndLeaveNothingForTheNextOne) {
+    LogCapture log;
+    EXPECT_FALSE(CreativeWrapperEntry::onAppPaused());
+    EXPECT_FALSE(CreativeWrapperEntry::onCopyFileToSDSuccess("late"));
+    EXPECT_TRUE(log.contains("onAppPaused arrived without a running engine"));
+    AppHarness app;
+    app.h().step();
+    EXPECT_TRUE(app.h().director().isAnimating()) << "a pause refused earlier must not reach a later engine";
+    EXPECT_TRUE(app.h().events("msgbox").empty());
 }
 
 // ----- the desktop host -----
@@ -137,6 +182,7 @@ TEST_F(DesktopHost, CopiesIntoThePicturesFolderWithoutEverOverwritingAnEarlierCo
     GlobalVar::jniCopyScreenshot("drawing.png");
     saveDrawing("drawing.png", "second");
     GlobalVar::jniCopyScreenshot("drawing.png");
+    app.h().step(); // the copy-finished call shows its box on the next frame
 
     const std::string pictures = desktopPicturesDir(app.engine(), {});
     EXPECT_EQ(pictures.rfind(writable, 0), 0u) << "headless copies stay inside the data folder: " << pictures;
@@ -167,6 +213,7 @@ TEST_F(DesktopHost, BadCopyRequestsAreRefusedAndNeverReportedAsDone) {
     for (const BadCase& c : cases) {
         eng::engine().host().callStatic(kCreative, "copyFileToSD", kTwoStrings, {c.fullPath, c.name});
     }
+    app.h().step();
     EXPECT_TRUE(app.h().events("msgbox").empty());
     EXPECT_TRUE(app.h().events("file").empty());
     EXPECT_EQ(log.lines.size(), 3u);

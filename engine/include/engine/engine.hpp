@@ -52,7 +52,8 @@ public:
     EventLog& events() { return m_events; }
     TextureCache& textures() { return m_textures; }
 
-    // Advances one frame: the director, the audio backend's clock and the event log's time.
+    // Advances one frame: first the work other threads queued (engine_thread_queue.hpp), then the director, the
+    // audio backend's clock and the event log's time.
     void stepFrame(double dt);
     // Writes "file" events for files the app wrote (saved drawings, copies).
     void recordFileWritten(const std::string& path);

@@ -1,6 +1,7 @@
 // Tagged log to standard error (or to a sink installed by tests and the runner).
 //
-// Lines read "[level] TAG: message". Tags name the area ("TEXTURE", "SOUND", "main"), so a reader can grep.
+// Lines read "[level] TAG: message". Any thread may log; lines reach the sink one at a time.
+// Tags name the area ("TEXTURE", "SOUND", "main"), so a reader can grep.
 #pragma once
 
 #include <functional>
