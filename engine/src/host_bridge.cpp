@@ -13,6 +13,12 @@ std::string keyOf(const std::string& cls, const std::string& method, const std::
 
 HostBridge::HostBridge(EventLog& events) : m_events(events) {}
 
+HostBridge::~HostBridge() = default;
+
+void HostBridge::setBackend(std::unique_ptr<HostBackend> backend) {
+    m_backend = std::move(backend);
+}
+
 void HostBridge::registerStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
                                 HostMethod fn) {
     m_methods[keyOf(classPath, method, descriptor)] = std::move(fn);
@@ -25,19 +31,28 @@ void HostBridge::clear() {
 bool HostBridge::callStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
                             const std::vector<HostArg>& args) {
     const auto it = m_methods.find(keyOf(classPath, method, descriptor));
-    const bool found = it != m_methods.end() && it->second;
+    const bool found = m_backend ? m_backend->find(classPath, method, descriptor) : it != m_methods.end() && it->second;
     JsonWriter w;
     w.beginArray();
     for (const HostArg& a : args) {
         w.value(a);
     }
     w.endArray();
-    m_events.record("host", "\"class\":" + jsonQuote(classPath) + ",\"method\":" + jsonQuote(method) +
-                                ",\"sig\":" + jsonQuote(descriptor) + ",\"args\":" + w.str() +
-                                ",\"found\":" + (found ? "true" : "false"));
+    const std::string which =
+        "\"class\":" + jsonQuote(classPath) + ",\"method\":" + jsonQuote(method) + ",\"sig\":" + jsonQuote(descriptor);
+    // Written before the call, so that what the host method does (a URL opened, a file written) follows it.
+    m_events.record("host", which + ",\"args\":" + w.str() + ",\"found\":" + (found ? "true" : "false"));
     if (!found) {
         ENG_LOG(Error, "HOST", "no host method %s.%s %s", classPath.c_str(), method.c_str(), descriptor.c_str());
         return false;
+    }
+    if (m_backend) {
+        if (const auto problem = m_backend->call(classPath, method, descriptor, args)) {
+            ENG_LOG(Error, "HOST", "host method %s.%s %s failed: %s", classPath.c_str(), method.c_str(),
+                    descriptor.c_str(), problem->c_str());
+            m_events.record("host-error", which + ",\"error\":" + jsonQuote(*problem));
+        }
+        return true;
     }
     HostMethod fn = it->second; // the method may re-register itself
     fn(args);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -123,25 +124,44 @@ private:
 };
 
 // Static calls into host classes by class path ("com/x/Y"), method name and type descriptor ("(Ljava/lang/String;)V").
-// Now an in-process registry that the desktop program and the tests fill; the interface is what a JNI backend
-// needs. Every call is written as a "host" event, found or not.
+// The methods live either in an in-process registry that the desktop program and the tests fill
+// (registerStatic), or behind a backend (setBackend): the JNI backend reaches the static methods of classes in a
+// Java VM. Every call is written as a "host" event, found or not; a call that fails once found (the method threw)
+// also writes a "host-error" event. Calls are made on the engine thread.
 using HostArg = std::variant<std::string, int, bool>;
 using HostMethod = std::function<void(const std::vector<HostArg>& args)>;
+
+class HostBackend {
+public:
+    virtual ~HostBackend() = default;
+    // Whether the static method exists (looking it up, and keeping what it found for the call).
+    virtual bool find(const std::string& classPath, const std::string& method, const std::string& descriptor) = 0;
+    // Calls a method that find() found. nullopt when it returned normally, else what went wrong (the exception
+    // the method threw, already cleared, or arguments that do not match the descriptor, in which case nothing
+    // was called).
+    virtual std::optional<std::string> call(const std::string& classPath, const std::string& method,
+                                            const std::string& descriptor, const std::vector<HostArg>& args) = 0;
+};
 
 class HostBridge {
 public:
     explicit HostBridge(EventLog& events);
+    ~HostBridge();
     void registerStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
                         HostMethod fn);
     void clear();
-    // Returns false when no such method is registered: the class, method and descriptor are logged as an error
-    // and nothing is called.
+    // From now on calls go to `backend` (nullptr: back to the registry).
+    void setBackend(std::unique_ptr<HostBackend> backend);
+    // Returns false when no such method exists: the class, method and descriptor are logged as an error and
+    // nothing is called. A method that fails once called is logged with its class, method and descriptor too,
+    // and the next call is made as if nothing had happened.
     bool callStatic(const std::string& classPath, const std::string& method, const std::string& descriptor,
                     const std::vector<HostArg>& args);
 
 private:
     EventLog& m_events;
     std::map<std::string, HostMethod> m_methods;
+    std::unique_ptr<HostBackend> m_backend;
 };
 
 } // namespace eng

@@ -1,0 +1,218 @@
+// The desktop program: the app in a window, or headless for automation scripts, the built-in tour and the monkey.
+//
+// Start-up follows the application contract: the engine first, then the host and the app's entry hook, then the
+// app's surface request before the window's drawing surface exists, then didFinishLaunching.
+#include "desktop/program.hpp"
+
+#include "app/app_init.hpp"
+#include "app/global_var.hpp"
+#include "desktop/command_line.hpp"
+#include "desktop/desktop_host.hpp"
+#include "desktop/monkey.hpp"
+#include "desktop/run_modes.hpp"
+#include "engine/application.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "framework/screen_registry.hpp"
+#include "host/creative_wrapper_entry.hpp"
+#include "sdl/sdl_platform.hpp"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The phone host calls these entry points when the app goes to the background and comes back; on the desktop
+// the `pause` / `resume` commands and the monkey stand in for it. Their work runs at the start of the next frame.
+void hostPause() {
+    CreativeWrapperEntry::onAppPaused();
+}
+void hostResume() {
+    CreativeWrapperEntry::onAppResumed();
+}
+
+void installDesktopHost(eng::Engine& engine, const CommandLine& cl) {
+    registerDesktopHost(engine, {.picturesDir = cl.pictures});
+}
+
+// The web page helper beside the program (as built, and as installed together): beside the executable, or,
+// when the program runs from the app's shared library inside a Java VM, beside that library.
+std::string webViewHelperPath() {
+    std::vector<std::filesystem::path> homes;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        homes.push_back(self.parent_path());
+    }
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&runProgram), &info) != 0 && info.dli_fname) {
+        homes.push_back(std::filesystem::absolute(info.dli_fname, ec).parent_path());
+    }
+    for (const std::filesystem::path& home : homes) {
+        const std::filesystem::path beside = home / "tavitvelora-webview";
+        if (std::filesystem::exists(beside, ec)) {
+            return beside.string();
+        }
+    }
+    return {};
+}
+
+bool launchApp() {
+    appInitHook();
+    eng::Application* app = eng::Application::instance();
+    if (!app) {
+        ENG_LOG(Error, "main", "the app's entry hook installed no application");
+        return false;
+    }
+    return app->didFinishLaunching();
+}
+
+// The monkey's fair runs start screens directly, not through the screens before them; the values those would have
+// handed over (a game's stars and which game it was, the chosen picture) are drawn from `draw` instead.
+bool startScreenDirectly(eng::Engine& engine, const std::string& name, std::uint32_t draw) {
+    const ScreenFactory factory = findScreen(name);
+    eng::ScenePtr scene = factory ? factory() : nullptr;
+    if (!scene) {
+        return false;
+    }
+    GlobalVar::resultsStar = static_cast<int>(draw % 6);
+    GlobalVar::resultsGame = 1 + static_cast<int>(draw / 6 % 4);
+    CustomVar::indeksGambar = static_cast<int>(draw / 24 % 6);
+    engine.director().replaceScene(std::move(scene));
+    return true;
+}
+
+std::vector<std::string> screenNames() {
+    std::vector<std::string> names;
+    for (const ScreenEntry& entry : registeredScreens()) {
+        names.emplace_back(entry.name);
+    }
+    return names;
+}
+
+} // namespace
+
+int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
+    std::string error;
+    const auto parsed = parseCommandLine(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "tavitvelora: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+
+    bool headless = cl.headless || cl.monkeyEvents > 0;
+    if (!headless && !eng::sdlDisplayAvailable()) {
+        // Standard error: with --script -, standard output carries only the replies to the driver.
+        std::fprintf(stderr, "tavitvelora: no display available; running headless\n");
+        headless = true;
+    }
+    std::unique_ptr<eng::PlatformBackend> platform;
+    if (!headless) {
+        platform = eng::createSdlPlatform(
+            {.window = true, .width = cl.width, .height = cl.height, .webViewHelper = webViewHelperPath()});
+        if (!platform) {
+            std::fprintf(stderr, "tavitvelora: cannot start the display; running headless\n");
+            headless = true;
+        }
+    }
+    if (headless) {
+        platform = eng::createSdlPlatform({.window = false, .width = cl.width, .height = cl.height});
+        if (!platform) {
+            return 1;
+        }
+    }
+
+    if (!cl.events.empty()) {
+        // A driver names a fresh folder for its log; make it rather than lose the log.
+        std::error_code ec;
+        const auto folder = std::filesystem::path(cl.events).parent_path();
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, ec);
+        }
+    }
+    const std::string defaultAssets = TAVIT_DEFAULT_ASSET_DIR;
+    eng::EngineConfig config{
+        .assetRoot = !cl.assets.empty()       ? cl.assets
+                     : !defaultAssets.empty() ? defaultAssets
+                                              : "./",
+        .writableDir = cl.data,
+        .headless = headless,
+        .seed = cl.seed,
+        .eventLogPath = cl.events,
+        .windowWidth = cl.width,
+        .windowHeight = cl.height,
+    };
+    if (std::error_code ec; !std::filesystem::is_directory(config.assetRoot, ec)) {
+        // Every picture and sound would then warn on its own; say once what they have in common.
+        std::fprintf(stderr,
+                     "tavitvelora: the asset folder %s does not exist; pictures show as placeholders and "
+                     "sounds stay silent\n",
+                     config.assetRoot.c_str());
+    }
+    int status = 0;
+    {
+        eng::Engine engine(config, std::move(platform));
+        if (!cl.events.empty() && !engine.events().isWritingFile()) {
+            // A driver reading the log would wait for records that never come: stop here instead.
+            std::fprintf(stderr, "tavitvelora: cannot write the event log %s\n", cl.events.c_str());
+            return 1;
+        }
+        (host.install ? host.install : installDesktopHost)(engine, cl);
+        appInitHook();
+        eng::Application* app = eng::Application::instance();
+        if (!app) {
+            ENG_LOG(Error, "main", "the app's entry hook installed no application");
+            return 1;
+        }
+        const eng::SurfaceAttributes surface = app->surfaceAttributes();
+        engine.director().setSurfaceAttributes(surface);
+        if (!headless) {
+            if (!eng::openSdlWindow(engine.platform(), surface)) {
+                return 1;
+            }
+            int w = cl.width, h = cl.height;
+            engine.platform().window()->sizeInPixels(w, h);
+            engine.director().setFrameSize(w, h);
+        } else {
+            engine.director().setFrameSize(cl.width, cl.height);
+        }
+        if (!app->didFinishLaunching()) {
+            ENG_LOG(Error, "main", "the app did not launch");
+            eng::Application::install(nullptr);
+            return 1;
+        }
+
+        const RunHooks hooks{.pause = host.pause ? host.pause : hostPause,
+                             .resume = host.resume ? host.resume : hostResume};
+        if (cl.monkeyEvents > 0) {
+            MonkeyOptions monkey{
+                .events = cl.monkeyEvents,
+                .seed = cl.seed.value_or(1),
+                .fair = cl.fair,
+                .screens = screenNames(),
+                .startScreen = [&engine](const std::string& name,
+                                         std::uint32_t draw) { return startScreenDirectly(engine, name, draw); },
+                .startApp = [] { launchApp(); },
+                .pause = hooks.pause,
+                .resume = hooks.resume};
+            status = runMonkey(engine, monkey);
+        } else if (headless) {
+            status = runHeadless(engine, cl.script, cl.shots, hooks);
+        } else {
+            status = runWindow(engine, cl.script, cl.shots, hooks);
+        }
+        // The application shuts its sound down when it is destroyed, which needs the engine still there.
+        eng::Application::install(nullptr);
+        engine.events().record("exit", "");
+    }
+    return status;
+}

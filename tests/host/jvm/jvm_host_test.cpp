@@ -1,0 +1,282 @@
+// The app's shared library in a real Java VM, run by the desktop launcher headless with a script: host calls go
+// through JNI to Java classes, and the host's pause and resume come from a Java thread of its own. The VM runs
+// with -Xcheck:jni, which reports JNI misuse (a call with an exception pending, local references piling up in the
+// long native frame of the app's run) as warnings; any warning fails the run.
+#include "child_process.hpp"
+#include "engine/json.hpp"
+#include "jni/jni_strings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostCall {
+    std::string cls, method, sig;
+    std::vector<std::string> args;
+    bool operator==(const HostCall&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostCall& c) {
+    out << c.cls << "." << c.method << c.sig << "(";
+    for (const std::string& a : c.args) {
+        out << " \"" << a << "\"";
+    }
+    return out << " )";
+}
+
+std::vector<eng::JsonValue> jsonLines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<eng::JsonValue> out;
+    for (std::string line; std::getline(in, line);) {
+        auto value = eng::parseJson(line);
+        EXPECT_TRUE(value) << "not JSON: " << line;
+        if (value) {
+            out.push_back(*value);
+        }
+    }
+    return out;
+}
+
+HostCall callOf(const eng::JsonValue& v) {
+    HostCall c{v.get("class")->string(), v.get("method")->string(), v.get("sig")->string(), {}};
+    for (const eng::JsonValue& a : *v.get("args")->array()) {
+        c.args.push_back(a.string());
+    }
+    return c;
+}
+
+std::vector<eng::JsonValue> ofType(const std::vector<eng::JsonValue>& events, const std::string& type) {
+    std::vector<eng::JsonValue> out;
+    for (const auto& e : events) {
+        if (e.get("type")->string() == type) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+constexpr const char* kCreative = "com/kelvo/wrapper/CreativeWrapper";
+constexpr const char* kFirebase = "com/kelvo/library/FirebaseWrapper";
+constexpr const char* kTwoStrings = "(Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kOneString = "(Ljava/lang/String;)V";
+
+// The calls one press of a panel link makes: its analytics pair and event, then its host operation, if any.
+std::vector<HostCall> linkCalls(const std::string& button, const char* hostMethod) {
+    std::vector<HostCall> calls = {{kFirebase, "addParameter", kTwoStrings, {"item_category", "Button"}},
+                                   {kFirebase, "logEvent", kOneString, {button}}};
+    if (hostMethod) {
+        calls.push_back({kCreative, hostMethod, "()V", {}});
+    }
+    return calls;
+}
+
+class JvmHost : public ::testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        std::string output; // standard output and error: the VM's checks write to either
+        std::vector<eng::JsonValue> events, journal;
+    };
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tavit-jvm-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        fs::create_directories(data());
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path data() const { return m_dir / "data"; }
+
+    // `script` is a script file, or "monkey:N" for N monkey events.
+    Run run(const std::string& classpath, const std::string& script) const {
+        const fs::path events = m_dir / "events.jsonl", journal = m_dir / "journal.jsonl";
+        const bool monkey = script.rfind("monkey:", 0) == 0;
+        const std::vector<std::string> argv = {JAVA_BIN,
+                                               "-Xcheck:jni",
+                                               "-Dtavitvelora.journal=" + journal.string(),
+                                               "-cp",
+                                               classpath,
+                                               "com.kelvo.desktop.TavitVeloraLauncher",
+                                               "--library",
+                                               TAVIT_JNI_LIBRARY,
+                                               "--headless",
+                                               monkey ? "--monkey" : "--script",
+                                               monkey ? script.substr(7) : script,
+                                               "--seed",
+                                               "1",
+                                               "--data",
+                                               data().string(),
+                                               "--events",
+                                               events.string()};
+        const ChildResult child = runChild(argv);
+        Run r{child.status, child.out + child.err, jsonLines(events), jsonLines(journal)};
+        return r;
+    }
+
+    static void expectNoJniWarnings(const Run& r) {
+        EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("FATAL ERROR"), std::string::npos) << r.output;
+    }
+
+    fs::path m_dir;
+};
+
+// A test host that journals every call (with the descriptor of the Java method actually entered), has no
+// showMail and throws from showMore.
+TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIsCleared) {
+    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectNoJniWarnings(r);
+
+    std::vector<HostCall> found, missing;
+    for (const auto& e : ofType(r.events, "host")) {
+        (e.get("found")->boolean() ? found : missing).push_back(callOf(e));
+    }
+    std::vector<HostCall> arrived;
+    for (const auto& j : r.journal) {
+        arrived.push_back(callOf(j));
+        EXPECT_EQ(j.get("thread")->string(), "main") << "host calls come on the engine thread: " << callOf(j);
+    }
+    // The Java side saw exactly the calls the bridge found, in the same order, with the same arguments.
+    EXPECT_EQ(arrived, found);
+
+    // The five links, pressed in a row: the throwing showMore and the missing showMail stop nothing.
+    std::vector<HostCall> links;
+    for (const auto& [button, method] : std::vector<std::pair<std::string, const char*>>{{"Rate", "showRate"},
+                                                                                         {"MoreApps", "showMore"},
+                                                                                         {"Email", nullptr},
+                                                                                         {"Facebook", nullptr},
+                                                                                         {"Twitter", nullptr}}) {
+        const auto calls = linkCalls(button, method);
+        links.insert(links.end(), calls.begin(), calls.end());
+    }
+    ASSERT_GE(arrived.size(), links.size());
+    EXPECT_EQ(std::vector<HostCall>(arrived.end() - std::ptrdiff_t(links.size()), arrived.end()), links);
+    EXPECT_EQ(missing, (std::vector<HostCall>{{kCreative, "showMail", "()V", {}}}));
+    EXPECT_NE(r.output.find("no host method com/kelvo/wrapper/CreativeWrapper.showMail ()V"), std::string::npos)
+        << r.output;
+
+    const auto errors = ofType(r.events, "host-error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].get("method")->string(), "showMore");
+    EXPECT_EQ(errors[0].get("error")->string(), "threw java.lang.IllegalStateException: the store is closed");
+    EXPECT_NE(r.output.find("showMore ()V failed: threw java.lang.IllegalStateException"), std::string::npos);
+
+    // The panel's two browser links do not go through the host; they were opened after the failures.
+    const auto urls = ofType(r.events, "url");
+    ASSERT_EQ(urls.size(), 2u);
+
+    // Pause and resume came from the launcher's own thread; their work ran on the engine thread, in order, and
+    // stopped and restarted the sound there.
+    const auto entries = ofType(r.events, "entry");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].get("name")->string(), "onAppPaused");
+    EXPECT_EQ(entries[1].get("name")->string(), "onAppResumed");
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.get("caller")->string(), "other");
+        EXPECT_EQ(e.get("thread")->string(), "engine");
+    }
+    bool sawPause = false, pausedSound = false, resumedSound = false;
+    for (const auto& e : r.events) {
+        const std::string type = e.get("type")->string();
+        if (type == "entry") {
+            sawPause = true;
+        } else if (type == "sound" && sawPause) {
+            const std::string op = e.get("op")->string();
+            pausedSound = pausedSound || op == "effects-pause-all";
+            resumedSound = resumedSound || op == "effects-resume-all";
+        }
+    }
+    EXPECT_TRUE(pausedSound);
+    EXPECT_TRUE(resumedSound);
+}
+
+// The desktop's own Java host: addresses through the app's open-URL service (an address of a refused kind in the
+// settings is refused there too), and analytics appended by the Java side.
+TEST_F(JvmHost, TheDesktopJavaHostOpensOnlyWebAndMailAddressesAndWritesTheAnalytics) {
+    std::ofstream(data() / "settings.json")
+        << R"json({"HOST_STORE_PAGE_URL":"javascript:alert(1)","HOST_MAIL_ADDRESS":"parents@shop.example"})json";
+    const Run r = run(TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectNoJniWarnings(r);
+    EXPECT_TRUE(r.journal.empty()) << "the desktop host keeps no journal";
+
+    std::vector<std::string> events;
+    for (const auto& e : ofType(r.events, "host")) {
+        EXPECT_TRUE(e.get("found")->boolean()) << callOf(e);
+        if (e.get("method")->string() == "logEvent") {
+            events.push_back(e.get("args")->array()->at(0).string());
+        }
+    }
+    EXPECT_TRUE(ofType(r.events, "host-error").empty());
+
+    const auto urls = ofType(r.events, "url");
+    ASSERT_EQ(urls.size(), 5u);
+    EXPECT_EQ(urls[0].get("url")->string(), "javascript:alert(1)");
+    EXPECT_FALSE(urls[0].get("allowed")->boolean());
+    EXPECT_EQ(urls[1].get("url")->string().rfind("https://", 0), 0u);
+    EXPECT_EQ(urls[2].get("url")->string(), "mailto:parents@shop.example");
+    for (std::size_t i = 1; i < urls.size(); ++i) {
+        EXPECT_TRUE(urls[i].get("allowed")->boolean()) << urls[i].get("url")->string();
+    }
+
+    // One analytics line per event, in order, each with the category given just before it.
+    const auto analytics = jsonLines(data() / "analytics.jsonl");
+    ASSERT_EQ(analytics.size(), events.size());
+    ASSERT_GE(events.size(), 5u);
+    for (std::size_t i = 0; i < analytics.size(); ++i) {
+        EXPECT_EQ(analytics[i].get("event")->string(), events[i]);
+        const bool button = i + 5 >= events.size();
+        EXPECT_EQ(analytics[i].get("params")->get("item_category")->string(), button ? "Button" : "screen")
+            << events[i];
+    }
+    EXPECT_EQ(events.back(), "Twitter");
+}
+
+// Hundreds of screens, each reported to analytics, and pauses from the host's thread, all within the one native
+// frame of the app's run: a local reference kept by any call would add up past the VM's checked capacity.
+TEST_F(JvmHost, AMonkeyRunThroughTheDesktopJavaHostLeavesNoLocalReferenceBehind) {
+    const Run r = run(TAVIT_LAUNCHER_JAR, "monkey:3000");
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectNoJniWarnings(r);
+    const auto hosts = ofType(r.events, "host");
+    EXPECT_GT(hosts.size(), 100u);
+    EXPECT_GT(ofType(r.events, "entry").size(), 20u);
+    for (const auto& e : ofType(r.events, "entry")) {
+        ASSERT_EQ(e.get("caller")->string(), "other");
+        ASSERT_EQ(e.get("thread")->string(), "engine");
+    }
+}
+
+TEST(JniStrings, Utf8AndUtf16RoundTripAndMalformedInputBecomesTheReplacementCharacter) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+        std::string back; // utf8 after a round trip
+    };
+    const Case cases[] = {
+        {"plain", u"plain", "plain"},
+        {"\xc3\xbc \xe2\x82\xac", u"\u00fc \u20ac", "\xc3\xbc \xe2\x82\xac"},
+        {"\xf0\x9f\x8e\xa8", u"\xd83c\xdfa8", "\xf0\x9f\x8e\xa8"},                    // beyond the first plane: a pair
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)}, // NUL stays one character
+        {"\xff", u"\xfffd", "\xef\xbf\xbd"},                                          // not UTF-8
+        {"\xc0\xaf", u"\xfffd\xfffd", "\xef\xbf\xbd\xef\xbf\xbd"},                    // overlong
+        {"\xed\xa0\x80", u"\xfffd\xfffd\xfffd", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate's bytes
+        {"\xe2\x82", u"\xfffd\xfffd", "\xef\xbf\xbd\xef\xbf\xbd"},                       // cut short
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::jni::utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(eng::jni::utf16ToUtf8(eng::jni::utf8ToUtf16(c.utf8)), c.back) << c.utf8;
+    }
+    EXPECT_EQ(eng::jni::utf16ToUtf8(u"x\xd800y"), "x\xef\xbf\xbdy") << "an unpaired half";
+}
+
+} // namespace
