@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -116,7 +118,15 @@ protected:
                                                data().string(),
                                                "--events",
                                                events.string()};
-        const ChildResult child = runChild(argv);
+        std::map<std::string, std::optional<std::string>> env;
+#ifdef JVM_SANITIZER_PRELOAD
+        // The VM handles SIGSEGV itself (null checks, safepoints), so AddressSanitizer must leave the signal to it.
+        // The leak check stays off here: its tracer cannot stop the VM's threads and crashes. Leaks are checked by
+        // every other test of the sanitizer build; memory errors and undefined behaviour are checked here too.
+        env["LD_PRELOAD"] = JVM_SANITIZER_PRELOAD;
+        env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:abort_on_error=1";
+#endif
+        const ChildResult child = runChild(argv, {}, env);
         Run r{child.status, child.out + child.err, jsonLines(events), jsonLines(journal)};
         return r;
     }
