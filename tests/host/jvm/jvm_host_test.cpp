@@ -69,16 +69,6 @@ constexpr const char* kFirebase = "com/kelvo/library/FirebaseWrapper";
 constexpr const char* kTwoStrings = "(Ljava/lang/String;Ljava/lang/String;)V";
 constexpr const char* kOneString = "(Ljava/lang/String;)V";
 
-// The calls one press of a panel link makes: its analytics pair and event, then its host operation, if any.
-std::vector<HostCall> linkCalls(const std::string& button, const char* hostMethod) {
-    std::vector<HostCall> calls = {{kFirebase, "addParameter", kTwoStrings, {"item_category", "Button"}},
-                                   {kFirebase, "logEvent", kOneString, {button}}};
-    if (hostMethod) {
-        calls.push_back({kCreative, hostMethod, "()V", {}});
-    }
-    return calls;
-}
-
 class JvmHost : public ::testing::Test {
 protected:
     struct Run {
@@ -140,9 +130,9 @@ protected:
 };
 
 // A test host that journals every call (with the descriptor of the Java method actually entered), has no
-// showMail and throws from showMore.
+// showRate and throws from the exit dialog's screen event.
 TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIsCleared) {
-    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
+    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, EXIT_REVIEW_SCRIPT);
     ASSERT_EQ(r.status, 0) << r.output;
     expectNoJniWarnings(r);
 
@@ -157,32 +147,31 @@ TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIs
     }
     // The Java side saw exactly the calls the bridge found, in the same order, with the same arguments.
     EXPECT_EQ(arrived, found);
-
-    // The five links, pressed in a row: the throwing showMore and the missing showMail stop nothing.
-    std::vector<HostCall> links;
-    for (const auto& [button, method] : std::vector<std::pair<std::string, const char*>>{{"Rate", "showRate"},
-                                                                                         {"MoreApps", "showMore"},
-                                                                                         {"Email", nullptr},
-                                                                                         {"Facebook", nullptr},
-                                                                                         {"Twitter", nullptr}}) {
-        const auto calls = linkCalls(button, method);
-        links.insert(links.end(), calls.begin(), calls.end());
+    const auto screen = [](const std::string& name) {
+        return std::vector<HostCall>{{kFirebase, "addParameter", kTwoStrings, {"item_category", "screen"}},
+                                     {kFirebase, "logEvent", kOneString, {name}}};
+    };
+    std::vector<HostCall> expected;
+    for (const char* name : {"SceneSplash", "SceneLoading", "SceneMenu", "SceneDialogExit", "SceneMenu"}) {
+        const auto calls = screen(name);
+        expected.insert(expected.end(), calls.begin(), calls.end());
     }
-    ASSERT_GE(arrived.size(), links.size());
-    EXPECT_EQ(std::vector<HostCall>(arrived.end() - std::ptrdiff_t(links.size()), arrived.end()), links);
-    EXPECT_EQ(missing, (std::vector<HostCall>{{kCreative, "showMail", "()V", {}}}));
-    EXPECT_NE(r.output.find("no host method com/kelvo/wrapper/CreativeWrapper.showMail ()V"), std::string::npos)
+    EXPECT_EQ(arrived, expected);
+
+    // Review asked for the rating, which this host lacks: logged with its class, method and descriptor, skipped.
+    EXPECT_EQ(missing, (std::vector<HostCall>{{kCreative, "showRate", "()V", {}}}));
+    EXPECT_NE(r.output.find("no host method com/kelvo/wrapper/CreativeWrapper.showRate ()V"), std::string::npos)
         << r.output;
 
+    // The exit dialog's event threw: cleared and logged, and the menu's calls after it arrived as usual (above).
     const auto errors = ofType(r.events, "host-error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].get("method")->string(), "showMore");
-    EXPECT_EQ(errors[0].get("error")->string(), "threw java.lang.IllegalStateException: the store is closed");
-    EXPECT_NE(r.output.find("showMore ()V failed: threw java.lang.IllegalStateException"), std::string::npos);
-
-    // The panel's two browser links do not go through the host; they were opened after the failures.
-    const auto urls = ofType(r.events, "url");
-    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(errors[0].get("method")->string(), "logEvent");
+    EXPECT_EQ(errors[0].get("error")->string(),
+              "threw java.lang.IllegalArgumentException: no events from SceneDialogExit");
+    EXPECT_NE(r.output.find("logEvent (Ljava/lang/String;)V failed: threw java.lang.IllegalArgumentException"),
+              std::string::npos)
+        << r.output;
 
     // Pause and resume came from the launcher's own thread; their work ran on the engine thread, in order, and
     // stopped and restarted the sound there.
@@ -194,61 +183,66 @@ TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIs
         EXPECT_EQ(e.get("caller")->string(), "other");
         EXPECT_EQ(e.get("thread")->string(), "engine");
     }
-    bool sawPause = false, pausedSound = false, resumedSound = false;
+    std::vector<std::string> afterPause;
+    bool paused = false;
     for (const auto& e : r.events) {
         const std::string type = e.get("type")->string();
-        if (type == "entry") {
-            sawPause = true;
-        } else if (type == "sound" && sawPause) {
-            const std::string op = e.get("op")->string();
-            pausedSound = pausedSound || op == "effects-pause-all";
-            resumedSound = resumedSound || op == "effects-resume-all";
+        paused = paused || type == "entry";
+        if (paused && (type == "entry" || type == "sound")) {
+            afterPause.push_back(type == "entry" ? e.get("name")->string() : e.get("op")->string());
         }
     }
-    EXPECT_TRUE(pausedSound);
-    EXPECT_TRUE(resumedSound);
+    EXPECT_EQ(afterPause, (std::vector<std::string>{"onAppPaused", "effects-pause-all", "music-pause", "onAppResumed",
+                                                    "effects-resume-all", "music-resume"}));
 }
 
-// The desktop's own Java host: addresses through the app's open-URL service (an address of a refused kind in the
-// settings is refused there too), and analytics appended by the Java side.
-TEST_F(JvmHost, TheDesktopJavaHostOpensOnlyWebAndMailAddressesAndWritesTheAnalytics) {
-    std::ofstream(data() / "settings.json")
-        << R"json({"HOST_STORE_PAGE_URL":"javascript:alert(1)","HOST_MAIL_ADDRESS":"parents@shop.example"})json";
-    const Run r = run(TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
-    ASSERT_EQ(r.status, 0) << r.output;
-    expectNoJniWarnings(r);
-    EXPECT_TRUE(r.journal.empty()) << "the desktop host keeps no journal";
+// The desktop's own Java host: the rating page through the app's open-URL service, whose rule holds for an
+// address of a refused kind set in the settings; analytics appended by the Java side.
+TEST_F(JvmHost, TheDesktopJavaHostOpensTheRatingPageUnderTheAddressRuleAndWritesTheAnalytics) {
+    struct Case {
+        std::string settings; // "" = none
+        std::string url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"", "https://store.kelvo.example/app/tavitvelora", true},
+        {R"json({"HOST_STORE_PAGE_URL":"javascript:alert(1)"})json", "javascript:alert(1)", false},
+        {R"json({"HOST_STORE_PAGE_URL":"https://shop.example/rate"})json", "https://shop.example/rate", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        if (!c.settings.empty()) {
+            std::ofstream(data() / "settings.json") << c.settings;
+        }
+        const Run r = run(TAVIT_LAUNCHER_JAR, EXIT_REVIEW_SCRIPT);
+        ASSERT_EQ(r.status, 0) << r.output;
+        expectNoJniWarnings(r);
+        EXPECT_TRUE(r.journal.empty()) << "the desktop host keeps no journal";
 
-    std::vector<std::string> events;
-    for (const auto& e : ofType(r.events, "host")) {
-        EXPECT_TRUE(e.get("found")->boolean()) << callOf(e);
-        if (e.get("method")->string() == "logEvent") {
-            events.push_back(e.get("args")->array()->at(0).string());
+        std::vector<std::string> events;
+        for (const auto& e : ofType(r.events, "host")) {
+            EXPECT_TRUE(e.get("found")->boolean()) << callOf(e);
+            if (e.get("method")->string() == "logEvent") {
+                events.push_back(e.get("args")->array()->at(0).string());
+            }
+        }
+        EXPECT_TRUE(ofType(r.events, "host-error").empty());
+        const auto urls = ofType(r.events, "url");
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_EQ(urls[0].get("url")->string(), c.url);
+        EXPECT_EQ(urls[0].get("allowed")->boolean(), c.allowed);
+
+        // One analytics line per event, in order, each with the category given just before it.
+        const auto analytics = jsonLines(data() / "analytics.jsonl");
+        ASSERT_EQ(analytics.size(), events.size());
+        EXPECT_EQ(events.size(), 5u);
+        for (std::size_t i = 0; i < analytics.size(); ++i) {
+            EXPECT_EQ(analytics[i].get("event")->string(), events[i]);
+            EXPECT_EQ(analytics[i].get("params")->get("item_category")->string(), "screen") << events[i];
         }
     }
-    EXPECT_TRUE(ofType(r.events, "host-error").empty());
-
-    const auto urls = ofType(r.events, "url");
-    ASSERT_EQ(urls.size(), 5u);
-    EXPECT_EQ(urls[0].get("url")->string(), "javascript:alert(1)");
-    EXPECT_FALSE(urls[0].get("allowed")->boolean());
-    EXPECT_EQ(urls[1].get("url")->string().rfind("https://", 0), 0u);
-    EXPECT_EQ(urls[2].get("url")->string(), "mailto:parents@shop.example");
-    for (std::size_t i = 1; i < urls.size(); ++i) {
-        EXPECT_TRUE(urls[i].get("allowed")->boolean()) << urls[i].get("url")->string();
-    }
-
-    // One analytics line per event, in order, each with the category given just before it.
-    const auto analytics = jsonLines(data() / "analytics.jsonl");
-    ASSERT_EQ(analytics.size(), events.size());
-    ASSERT_GE(events.size(), 5u);
-    for (std::size_t i = 0; i < analytics.size(); ++i) {
-        EXPECT_EQ(analytics[i].get("event")->string(), events[i]);
-        const bool button = i + 5 >= events.size();
-        EXPECT_EQ(analytics[i].get("params")->get("item_category")->string(), button ? "Button" : "screen")
-            << events[i];
-    }
-    EXPECT_EQ(events.back(), "Twitter");
 }
 
 // Hundreds of screens, each reported to analytics, and pauses from the host's thread, all within the one native
