@@ -129,10 +129,20 @@ protected:
     fs::path m_dir;
 };
 
+// The calls one press of a panel link makes: its analytics pair and event, then its host operation, if any.
+std::vector<HostCall> linkCalls(const std::string& button, const char* hostMethod) {
+    std::vector<HostCall> calls = {{kFirebase, "addParameter", kTwoStrings, {"item_category", "Button"}},
+                                   {kFirebase, "logEvent", kOneString, {button}}};
+    if (hostMethod) {
+        calls.push_back({kCreative, hostMethod, "()V", {}});
+    }
+    return calls;
+}
+
 // A test host that journals every call (with the descriptor of the Java method actually entered), has no
-// showRate and throws from the exit dialog's screen event.
+// showMail and throws from showMore; the panel's five links pressed in a row, then a pause and resume.
 TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIsCleared) {
-    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, EXIT_REVIEW_SCRIPT);
+    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
     ASSERT_EQ(r.status, 0) << r.output;
     expectNoJniWarnings(r);
 
@@ -147,31 +157,35 @@ TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIs
     }
     // The Java side saw exactly the calls the bridge found, in the same order, with the same arguments.
     EXPECT_EQ(arrived, found);
-    const auto screen = [](const std::string& name) {
-        return std::vector<HostCall>{{kFirebase, "addParameter", kTwoStrings, {"item_category", "screen"}},
-                                     {kFirebase, "logEvent", kOneString, {name}}};
-    };
+
+    // Every screen on the way reported itself; then the five links: the throwing showMore and the missing
+    // showMail stop nothing, and the calls after them arrive as before.
     std::vector<HostCall> expected;
-    for (const char* name : {"SceneSplash", "SceneLoading", "SceneMenu", "SceneDialogExit", "SceneMenu"}) {
-        const auto calls = screen(name);
+    for (const char* name : {"SceneSplash", "SceneLoading", "SceneMenu", "SceneForParents", "SceneDialogSettings"}) {
+        expected.push_back({kFirebase, "addParameter", kTwoStrings, {"item_category", "screen"}});
+        expected.push_back({kFirebase, "logEvent", kOneString, {name}});
+    }
+    for (const auto& [button, method] : std::vector<std::pair<std::string, const char*>>{{"Rate", "showRate"},
+                                                                                         {"MoreApps", "showMore"},
+                                                                                         {"Email", nullptr},
+                                                                                         {"Facebook", nullptr},
+                                                                                         {"Twitter", nullptr}}) {
+        const auto calls = linkCalls(button, method);
         expected.insert(expected.end(), calls.begin(), calls.end());
     }
     EXPECT_EQ(arrived, expected);
-
-    // Review asked for the rating, which this host lacks: logged with its class, method and descriptor, skipped.
-    EXPECT_EQ(missing, (std::vector<HostCall>{{kCreative, "showRate", "()V", {}}}));
-    EXPECT_NE(r.output.find("no host method com/kelvo/wrapper/CreativeWrapper.showRate ()V"), std::string::npos)
+    EXPECT_EQ(missing, (std::vector<HostCall>{{kCreative, "showMail", "()V", {}}}));
+    EXPECT_NE(r.output.find("no host method com/kelvo/wrapper/CreativeWrapper.showMail ()V"), std::string::npos)
         << r.output;
 
-    // The exit dialog's event threw: cleared and logged, and the menu's calls after it arrived as usual (above).
     const auto errors = ofType(r.events, "host-error");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].get("method")->string(), "logEvent");
-    EXPECT_EQ(errors[0].get("error")->string(),
-              "threw java.lang.IllegalArgumentException: no events from SceneDialogExit");
-    EXPECT_NE(r.output.find("logEvent (Ljava/lang/String;)V failed: threw java.lang.IllegalArgumentException"),
-              std::string::npos)
+    EXPECT_EQ(errors[0].get("method")->string(), "showMore");
+    EXPECT_EQ(errors[0].get("error")->string(), "threw java.lang.IllegalStateException: the store is closed");
+    EXPECT_NE(r.output.find("showMore ()V failed: threw java.lang.IllegalStateException"), std::string::npos)
         << r.output;
+    // The two browser links do not go through the host: opened after the failures all the same.
+    EXPECT_EQ(ofType(r.events, "url").size(), 2u);
 
     // Pause and resume came from the launcher's own thread; their work ran on the engine thread, in order, and
     // stopped and restarted the sound there.
@@ -188,35 +202,45 @@ TEST_F(JvmHost, EveryHostCallArrivesInOrderAMissingOneIsSkippedAndAThrowingOneIs
     for (const auto& e : r.events) {
         const std::string type = e.get("type")->string();
         paused = paused || type == "entry";
-        if (paused && (type == "entry" || type == "sound")) {
+        if (paused &&
+            (type == "entry" || (type == "sound" && e.get("op")->string().find("-all") != std::string::npos))) {
             afterPause.push_back(type == "entry" ? e.get("name")->string() : e.get("op")->string());
         }
     }
-    EXPECT_EQ(afterPause, (std::vector<std::string>{"onAppPaused", "effects-pause-all", "music-pause", "onAppResumed",
-                                                    "effects-resume-all", "music-resume"}));
+    EXPECT_EQ(afterPause,
+              (std::vector<std::string>{"onAppPaused", "effects-pause-all", "onAppResumed", "effects-resume-all"}));
 }
 
-// The desktop's own Java host: the rating page through the app's open-URL service, whose rule holds for an
-// address of a refused kind set in the settings; analytics appended by the Java side.
-TEST_F(JvmHost, TheDesktopJavaHostOpensTheRatingPageUnderTheAddressRuleAndWritesTheAnalytics) {
+// The desktop's own Java host behind the same five links: its addresses go through the app's open-URL service,
+// whose rule holds for an address of a refused kind set in the settings; analytics appended by the Java side.
+TEST_F(JvmHost, TheDesktopJavaHostOpensOnlyWebAndMailAddressesAndWritesTheAnalytics) {
     struct Case {
-        std::string settings; // "" = none
-        std::string url;
-        bool allowed;
+        std::string settings;                           // "" = none
+        std::vector<std::pair<std::string, bool>> urls; // opened in order, and whether allowed
     };
     const Case cases[] = {
-        {"", "https://store.kelvo.example/app/tavitvelora", true},
-        {R"json({"HOST_STORE_PAGE_URL":"javascript:alert(1)"})json", "javascript:alert(1)", false},
-        {R"json({"HOST_STORE_PAGE_URL":"https://shop.example/rate"})json", "https://shop.example/rate", true},
+        {"",
+         {{"https://store.kelvo.example/app/tavitvelora", true},
+          {"https://store.kelvo.example/developer/kelvo", true},
+          {"mailto:hello@kelvo.example", true},
+          {"https://social.kelvo.example/kelvo", true},
+          {"https://microblog.kelvo.example/kelvo", true}}},
+        {R"json({"HOST_STORE_PAGE_URL":"javascript:alert(1)","HOST_APPS_PAGE_URL":"file:///etc/passwd",)json"
+         R"json("HOST_MAIL_ADDRESS":"parents@shop.example"})json",
+         {{"javascript:alert(1)", false},
+          {"file:///etc/passwd", false},
+          {"mailto:parents@shop.example", true},
+          {"https://social.kelvo.example/kelvo", true},
+          {"https://microblog.kelvo.example/kelvo", true}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.url);
+        SCOPED_TRACE(c.settings);
         fs::remove_all(data());
         fs::create_directories(data());
         if (!c.settings.empty()) {
             std::ofstream(data() / "settings.json") << c.settings;
         }
-        const Run r = run(TAVIT_LAUNCHER_JAR, EXIT_REVIEW_SCRIPT);
+        const Run r = run(TAVIT_LAUNCHER_JAR, PANEL_LINKS_SCRIPT);
         ASSERT_EQ(r.status, 0) << r.output;
         expectNoJniWarnings(r);
         EXPECT_TRUE(r.journal.empty()) << "the desktop host keeps no journal";
@@ -229,19 +253,22 @@ TEST_F(JvmHost, TheDesktopJavaHostOpensTheRatingPageUnderTheAddressRuleAndWrites
             }
         }
         EXPECT_TRUE(ofType(r.events, "host-error").empty());
-        const auto urls = ofType(r.events, "url");
-        ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0].get("url")->string(), c.url);
-        EXPECT_EQ(urls[0].get("allowed")->boolean(), c.allowed);
+        std::vector<std::pair<std::string, bool>> urls;
+        for (const auto& u : ofType(r.events, "url")) {
+            urls.emplace_back(u.get("url")->string(), u.get("allowed")->boolean());
+        }
+        EXPECT_EQ(urls, c.urls);
 
         // One analytics line per event, in order, each with the category given just before it.
         const auto analytics = jsonLines(data() / "analytics.jsonl");
         ASSERT_EQ(analytics.size(), events.size());
-        EXPECT_EQ(events.size(), 5u);
+        ASSERT_EQ(events.size(), 10u);
         for (std::size_t i = 0; i < analytics.size(); ++i) {
             EXPECT_EQ(analytics[i].get("event")->string(), events[i]);
-            EXPECT_EQ(analytics[i].get("params")->get("item_category")->string(), "screen") << events[i];
+            EXPECT_EQ(analytics[i].get("params")->get("item_category")->string(), i < 5 ? "screen" : "Button")
+                << events[i];
         }
+        EXPECT_EQ(events.back(), "Twitter");
     }
 }
 

@@ -3,8 +3,8 @@ package com.kelvo.wrapper;
 import com.kelvo.hosttest.Journal;
 
 /**
- * A test host in place of the desktop's: it journals every call and has no showRate at all. Its copyFileToSD
- * answers from a thread of its own, as a phone's host does once the copy is done.
+ * A test host in place of the desktop's: it journals every call, has no showMail at all, and its showMore
+ * throws. Its copyFileToSD answers from a thread of its own, as a phone's host does once the copy is done.
  */
 public final class CreativeWrapper {
     // The copy-finished text: characters beyond the first plane and a format directive, to cross both ways.
@@ -12,12 +12,13 @@ public final class CreativeWrapper {
 
     private CreativeWrapper() {}
 
-    public static void showMail() {
+    public static void showRate() {
         Journal.enter();
     }
 
     public static void showMore() {
         Journal.enter();
+        throw new IllegalStateException("the store is closed");
     }
 
     public static void copyFileToSD(String fullPath, String name) throws InterruptedException {
