@@ -50,6 +50,12 @@ test)
         LSAN_OPTIONS=suppressions="$PWD/deps/lsan.supp":print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
+    # The host's entry points called from a thread of the host's own, under ThreadSanitizer: only that suite is
+    # built this way, and any data race fails it.
+    cmake -S . -B build-tsan -DTAVIT_TSAN=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_BUILD_ASSETS=OFF >/dev/null
+    cmake --build build-tsan -j "$jobs" --target host_thread_tests
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --test-dir build-tsan --output-on-failure --no-tests=error -R '^HostThreads\.'
     ;;
 *)
     echo "usage: ./dev.sh run [app options] | ./dev.sh test" >&2
