@@ -10,13 +10,17 @@
 #include "host/host_classes.hpp"
 #include "host/jni_descriptor.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -76,29 +80,71 @@ std::string xdgPicturesDir() {
     return home + "/Pictures";
 }
 
+// Writes `source` to `target` (a new file) and flushes it to the disk; false, with nothing left behind, when a
+// read or a write fails (a full disk among them).
+bool writeWholeCopy(const fs::path& source, const fs::path& target) {
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    bool ok = fd >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        for (std::size_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(fd, buffer + done, got - done);
+            ok = put > 0;
+            done += ok ? static_cast<std::size_t>(put) : 0;
+        }
+        if (got < sizeof buffer) {
+            ok = ok && !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(target.c_str());
+    }
+    return ok;
+}
+
 // A path below `dir`: "<stem>.<ext>", else "<stem>-2.<ext>", "<stem>-3.<ext>", ... whichever is still free.
-// copy_file refuses to overwrite, so a file that appears between the test and the copy is not lost either.
+// The copy is first written whole under a hidden temporary name in the same folder and then linked to its name:
+// link() never replaces a file that exists, so an earlier copy (or one that appears between the test and the
+// link) is never lost, and a reader of the folder sees no picture or the whole one, also when the app is killed
+// or the disk fills during the copy.
 bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std::string& fileName, fs::path& out) {
     const fs::path base(fileName);
     const std::string stem = base.stem().string();
     const std::string ext = base.extension().string();
-    for (int n = 1; n < 10000; ++n) {
+    const fs::path partial = dir / ("." + fileName + ".partial-" + std::to_string(::getpid()));
+    ::unlink(partial.c_str()); // left by an earlier run of this process id that was killed
+    if (!writeWholeCopy(source, partial)) {
+        ENG_LOG(Error, "HOST", "copyFileToSD: cannot write a copy of %s into %s: %s", source.c_str(), dir.c_str(),
+                std::strerror(errno));
+        return false;
+    }
+    bool linked = false, failed = false;
+    for (int n = 1; n < 10000 && !linked && !failed; ++n) {
         const fs::path candidate = dir / (n == 1 ? fileName : stem + "-" + std::to_string(n) + ext);
-        std::error_code ec;
-        if (fs::exists(candidate, ec)) {
-            continue;
-        }
-        if (fs::copy_file(source, candidate, fs::copy_options::none, ec)) {
+        if (::link(partial.c_str(), candidate.c_str()) == 0) {
             out = candidate;
-            return true;
-        }
-        if (ec != std::errc::file_exists) {
-            ENG_LOG(Error, "HOST", "copyFileToSD: cannot copy to %s: %s", candidate.c_str(), ec.message().c_str());
-            return false;
+            linked = true;
+        } else if (errno != EEXIST) {
+            ENG_LOG(Error, "HOST", "copyFileToSD: cannot copy to %s: %s", candidate.c_str(), std::strerror(errno));
+            failed = true;
         }
     }
-    ENG_LOG(Error, "HOST", "copyFileToSD: no free name for %s in %s", fileName.c_str(), dir.c_str());
-    return false;
+    ::unlink(partial.c_str());
+    if (!linked && !failed) {
+        ENG_LOG(Error, "HOST", "copyFileToSD: no free name for %s in %s", fileName.c_str(), dir.c_str());
+    }
+    return linked;
 }
 
 // True when `path` lies inside `dir` (both made absolute, with . and .. and links resolved).

@@ -1,0 +1,111 @@
+// The desktop host's copy of a saved drawing into the pictures folder under a full disk and under a kill in the
+// middle of the copy: the folder never holds part of a picture, and a failed copy is never reported as done.
+// Each case runs the copy in a forked child, so that the kill and the file-size limit touch only the child.
+#include "app/global_var.hpp"
+#include "desktop/desktop_host.hpp"
+#include "tests/scenes/app_fixture.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using apptest::AppHarness;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PictureCopyFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerDesktopHost(app.engine(), {});
+        writable = app.engine().files().writablePath();
+        pictures = desktopPicturesDir(app.engine(), {});
+        // A drawing of 3 MB of varied bytes, so that a copy takes a while and a cut one shows.
+        drawing.resize(3 << 20);
+        std::mt19937 rng(7);
+        for (char& c : drawing) {
+            c = static_cast<char>(rng());
+        }
+        std::ofstream(writable + "drawing.png", std::ios::binary) << drawing;
+    }
+    // Every file in the pictures folder whose name a reader would take for a picture is a whole copy.
+    void expectOnlyWholeCopies(const std::string& when) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(pictures, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.front() == '.') {
+                continue; // the hidden temporary copy of a copy that was under way
+            }
+            const std::string copy = readAll(entry.path());
+            EXPECT_TRUE(copy == drawing) << when << ": " << name << " is not a whole copy (" << copy.size() << " of "
+                                         << drawing.size() << " bytes)";
+        }
+    }
+    AppHarness app;
+    std::string writable, pictures, drawing;
+};
+
+TEST_F(PictureCopyFaults, AKillDuringTheCopyNeverLeavesPartOfAPicture) {
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    int copiesSeen = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                GlobalVar::jniCopyScreenshot("drawing.png");
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayMicroseconds(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        expectOnlyWholeCopies("kill " + std::to_string(kill));
+        if (HasFailure()) {
+            return;
+        }
+        copiesSeen = 0;
+        for (const auto& entry : fs::directory_iterator(pictures)) {
+            copiesSeen += entry.path().filename().string().front() != '.';
+        }
+    }
+    // The kills fell while copies were being made, not all before the first one.
+    EXPECT_GT(copiesSeen, 0);
+}
+
+TEST_F(PictureCopyFaults, AFullDiskGivesNoCopyNoNoticeAndNoLeftover) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No file may grow past 1 MB: the 3 MB copy fails as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        GlobalVar::jniCopyScreenshot("drawing.png");
+        app.h().step();
+        ::_exit(app.h().events("msgbox").empty() && app.h().events("file").empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed copy was reported as done";
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(pictures, ec) || !fs::exists(pictures)) << "the failed copy left a file behind";
+
+    // With room again, the same copy goes through whole.
+    GlobalVar::jniCopyScreenshot("drawing.png");
+    EXPECT_TRUE(readAll(fs::path(pictures) / "drawing.png") == drawing);
+}
+
+} // namespace
