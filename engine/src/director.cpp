@@ -8,6 +8,7 @@
 // first half, the new one under a lightening overlay in the second.
 #include "engine/director.hpp"
 
+#include "draw_tree_internal.hpp"
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
@@ -478,35 +479,6 @@ void Director::dispatchKey(KeyCode key, bool pressed) {
 
 // ----- drawing -----
 
-namespace {
-
-void drawTree(RenderContext& ctx, Node& node, const Affine& parentWorld, std::uint8_t parentOpacity,
-              Color3B parentColour, bool parentCascadesOpacity, bool parentCascadesColour) {
-    if (!node.isVisible()) {
-        return;
-    }
-    const Affine world = parentWorld * node.nodeToParent();
-    const std::uint8_t opacity =
-        parentCascadesOpacity ? std::uint8_t(unsigned(node.opacity()) * parentOpacity / 255u) : node.opacity();
-    Color3B colour = node.color();
-    if (parentCascadesColour) {
-        colour = {std::uint8_t(unsigned(colour.r) * parentColour.r / 255u),
-                  std::uint8_t(unsigned(colour.g) * parentColour.g / 255u),
-                  std::uint8_t(unsigned(colour.b) * parentColour.b / 255u)};
-    }
-    const auto& kids = node.children();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
-        drawTree(ctx, *kids[i], world, opacity, colour, node.cascadeOpacity(), node.cascadeColor());
-    }
-    node.draw(ctx, world, opacity, colour);
-    for (; i < kids.size(); ++i) {
-        drawTree(ctx, *kids[i], world, opacity, colour, node.cascadeOpacity(), node.cascadeColor());
-    }
-}
-
-} // namespace
-
 void Director::render() {
     if (!Engine::exists()) {
         return;
@@ -525,9 +497,8 @@ void Director::render() {
     const Vec2 tr = toPixels.apply(visibleOrigin() + Vec2{visibleSize().width, visibleSize().height});
     const PixelRect clip{int(std::lround(bl.x)), int(std::lround(tr.y)), int(std::lround(tr.x - bl.x)),
                          int(std::lround(bl.y - tr.y))};
-    device->setClip(&clip);
-
     RenderContext ctx(*device, toPixels);
+    ctx.setBaseClip(clip);
     double overlay = 0;
     Scene* shown = m_impl->running.get();
     if (m_impl->fading && m_impl->fadeSeconds > 0) {
@@ -540,7 +511,7 @@ void Director::render() {
         }
     }
     if (shown) {
-        drawTree(ctx, *shown, Affine{}, 255, kWhite3B, false, false);
+        internal::drawTree(ctx, *shown, Affine{}, 255, kWhite3B, false, false);
     }
     if (overlay > 0) {
         const auto a = std::uint8_t(std::lround(std::clamp(overlay, 0.0, 1.0) * 255));

@@ -44,6 +44,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
     m_webViews = std::make_unique<WebViews>(*m_platform, m_events);
     m_director = std::make_unique<Director>();
     m_director->setFrameSize(m_config.windowWidth, m_config.windowHeight);
+    m_work = std::make_unique<BackgroundWork>(m_config.headless);
 }
 
 Engine::~Engine() {
@@ -52,7 +53,9 @@ Engine::~Engine() {
         ENG_LOG(Warning, "ENGINE", "%zu queued calls from other threads dropped at shutdown", dropped);
     }
     // Scenes go first, while the graphics device still exists for their textures; the instance stays reachable
-    // until the end because node destructors may ask for it.
+    // until the end because node destructors may ask for it. Running work is waited for first; completions that
+    // were not delivered are dropped, since the services they would call are going.
+    m_work.reset();
     m_director.reset();
     m_textures.clear();
     m_webViews.reset();
@@ -79,11 +82,14 @@ void Engine::stepFrame(double dt) {
     // first, also while the frame loop is stopped: a resume must be able to restart it.
     EngineThreadQueue::instance().runPending();
     if (!m_director->isAnimating()) {
+        m_work->deliverFinished();
         m_director->stepFrame(dt); // drops queued input; time stands still
         return;
     }
     // Records written during the frame carry the frame's end time, the same time `state` reports after it.
     m_events.setTime(m_director->time() + dt);
+    // Completions run first, so that what they change (a saved notice, a host call) belongs to this frame.
+    m_work->deliverFinished();
     m_platform->audio().advance(dt);
     m_director->stepFrame(dt);
     m_events.setTime(m_director->time());

@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 #include "engine/services.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,8 +74,11 @@ std::optional<std::string> FileSystem::readFile(const std::string& path) {
     return ss.str();
 }
 
-bool FileSystem::writeFileAtomic(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+bool FileSystem::writeFileAtomic(const std::string& path, std::string_view bytes) {
+    // The number makes each write's temporary file its own: two writes of one path from two threads must not
+    // share (and truncate) one temporary file.
+    static std::atomic<unsigned> s_writes{0};
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++s_writes);
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
         return false;

@@ -1,4 +1,4 @@
-// Pixel access on decoded images and the box of a transformed rectangle.
+// Pixel access on decoded images, the codec's default encoder and the box of a transformed rectangle.
 #include "engine/math.hpp"
 #include "engine/platform.hpp"
 
@@ -12,6 +12,11 @@ Color4B Image::pixel(int x, int y) const {
     }
     const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+std::optional<std::vector<std::uint8_t>> ImageCodec::encodePng(const Image&, std::string& error) {
+    error = "this platform cannot encode pictures";
+    return std::nullopt;
 }
 
 Rect Affine::applyToRect(const Rect& r) const {

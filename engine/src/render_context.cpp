@@ -4,6 +4,7 @@
 #include "engine/render_context.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -93,6 +94,41 @@ void RenderContext::flush() {
     }
     m_vertices.clear();
     m_indices.clear();
+}
+
+void RenderContext::setBaseClip(std::optional<PixelRect> clip) {
+    flush();
+    m_clipStack.clear();
+    m_clip = clip;
+    m_device.setClip(m_clip ? &*m_clip : nullptr);
+}
+
+void RenderContext::pushClip(const Rect& worldRect) {
+    flush();
+    m_clipStack.push_back(m_clip);
+    const Rect px = m_toPixels.applyToRect(worldRect);
+    // Pixels whose centres lie inside the box are kept: round the edges to the nearest pixel boundary.
+    const int x0 = int(std::lround(px.minX())), x1 = int(std::lround(px.maxX()));
+    const int y0 = int(std::lround(px.minY())), y1 = int(std::lround(px.maxY()));
+    PixelRect next{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (m_clip) {
+        const int left = std::max(next.x, m_clip->x), top = std::max(next.y, m_clip->y);
+        const int right = std::min(next.x + next.w, m_clip->x + m_clip->w);
+        const int bottom = std::min(next.y + next.h, m_clip->y + m_clip->h);
+        next = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    }
+    m_clip = next;
+    m_device.setClip(&*m_clip);
+}
+
+void RenderContext::popClip() {
+    flush();
+    if (m_clipStack.empty()) {
+        return;
+    }
+    m_clip = m_clipStack.back();
+    m_clipStack.pop_back();
+    m_device.setClip(m_clip ? &*m_clip : nullptr);
 }
 
 } // namespace eng

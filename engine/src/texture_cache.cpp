@@ -68,6 +68,19 @@ std::optional<Image> TextureCache::loadImage(const std::string& path) {
     return img;
 }
 
+std::optional<Image> TextureCache::loadPixels(const std::string& path) {
+    auto img = decode(path);
+    if (!img || img->width <= 0 || img->height <= 0) {
+        ENG_LOG(Warning, "TEXTURE", "cannot load %s", path.c_str());
+        return std::nullopt;
+    }
+    if (img->rgba.size() != std::size_t(img->width) * std::size_t(img->height) * 4) {
+        ENG_LOG(Warning, "TEXTURE", "no pixels of %s on this platform", path.c_str());
+        return std::nullopt;
+    }
+    return img;
+}
+
 TexturePtr TextureCache::getGenerated(const std::string& key, const std::function<Image()>& make) {
     if (const auto it = m_textures.find(key); it != m_textures.end()) {
         return it->second;

@@ -2,6 +2,7 @@
 // test) runs; eng::engine() reaches it from anywhere, as the app's static facades need.
 #pragma once
 
+#include "engine/background_work.hpp"
 #include "engine/director.hpp"
 #include "engine/event_log.hpp"
 #include "engine/platform.hpp"
@@ -51,9 +52,11 @@ public:
     WebViews& webViews() { return *m_webViews; }
     EventLog& events() { return m_events; }
     TextureCache& textures() { return m_textures; }
+    // Worker threads whose completions come back at the start of a frame (headless: always the next frame).
+    BackgroundWork& work() { return *m_work; }
 
-    // Advances one frame: first the work other threads queued (engine_thread_queue.hpp), then the director, the
-    // audio backend's clock and the event log's time.
+    // Advances one frame: first the work other threads queued (engine_thread_queue.hpp), then finished background
+    // work's completions, then the director, the audio backend's clock and the event log's time.
     void stepFrame(double dt);
     // Writes "file" events for files the app wrote (saved drawings, copies).
     void recordFileWritten(const std::string& path);
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<MessageBox> m_messageBox;
     std::unique_ptr<WebViews> m_webViews;
     std::unique_ptr<Director> m_director;
+    std::unique_ptr<BackgroundWork> m_work;
     Random m_random;
     Clock m_clock;
     TextureCache m_textures;

@@ -109,6 +109,10 @@ public:
     // Opacity actually drawn: own opacity times that of every cascading ancestor chain above it.
     std::uint8_t displayedOpacity() const;
     Color3B displayedColor() const;
+    // When on, the children (not the node's own content) are drawn clipped to the box of the node's content
+    // rectangle on the screen (scroll strips). Off by default.
+    void setClipsChildren(bool on) { m_clipsChildren = on; }
+    bool clipsChildren() const { return m_clipsChildren; }
     void setVisible(bool v) { m_visible = v; }
     bool isVisible() const { return m_visible; }
     // False when this node or any ancestor is hidden.
@@ -183,6 +187,7 @@ private:
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
     bool m_visible = true;
+    bool m_clipsChildren = false;
 
     struct RunningAction;
     std::vector<std::unique_ptr<RunningAction>> m_actions;

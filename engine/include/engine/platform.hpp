@@ -77,6 +77,10 @@ public:
     // nullopt when the file is missing or cannot be decoded; the caller logs.
     virtual std::optional<Image> decodeFile(const std::string& path) = 0;
     virtual bool writePng(const std::string& path, const Image& image) = 0;
+    // Encodes `image` as a PNG file's bytes (8 bits per channel, RGBA, straight alpha). Safe to call from a worker
+    // thread while the engine thread uses the codec, and silent: a failure returns nullopt with the reason in
+    // `error`, for the caller to log on its own thread. The default is a backend that cannot encode.
+    virtual std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error);
 };
 
 enum class TextAlign { Left, Center, Right };

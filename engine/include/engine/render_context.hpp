@@ -5,6 +5,7 @@
 #include "engine/platform.hpp"
 #include "engine/sprite.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -25,6 +26,13 @@ public:
     // Sends the queued batch to the device.
     void flush();
 
+    // Clipping. The base clip is the whole drawing's limit (the visible area on the screen; none in a canvas).
+    // pushClip narrows it to the pixel box of `worldRect` (design units) intersected with the clip in force, until
+    // the matching popClip; both flush first, since the device clips at the time it draws.
+    void setBaseClip(std::optional<PixelRect> clip);
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
 private:
     // Flushes the queued batch when the texture or blend mode changes.
     void useBatch(TextureHandle texture, BlendMode blend);
@@ -34,6 +42,8 @@ private:
     BlendMode m_batchBlend = BlendMode::Normal;
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;
+    std::optional<PixelRect> m_clip;
+    std::vector<std::optional<PixelRect>> m_clipStack;
 };
 
 } // namespace eng

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
     std::string fullPathForAsset(const std::string& path) const;
     static bool exists(const std::string& path);
     static std::optional<std::string> readFile(const std::string& path);
-    // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file.
-    static bool writeFileAtomic(const std::string& path, const std::string& bytes);
+    // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file. Safe
+    // from any thread and silent (the caller logs): false when the folder is missing or not writable, or the disk
+    // is full; the earlier file, if any, is then left as it was.
+    static bool writeFileAtomic(const std::string& path, std::string_view bytes);
     static bool createDirectories(const std::string& path);
     // The per-user default: $XDG_DATA_HOME/<app>/, else ~/.local/share/<app>/.
     static std::string defaultWritablePath(const std::string& appName);

@@ -57,6 +57,11 @@ public:
     void clear();
     // Decodes a picture for pixel access without caching it; nullopt (and a warning) when missing or broken.
     std::optional<Image> loadImage(const std::string& path);
+    // Decodes a picture for reading its pixels (Image::pixel), without caching it: always 8 bits per channel,
+    // RGBA, rows from the top, exactly width * height * 4 bytes, whatever the file's own format (grey, palette,
+    // RGB without alpha, 16-bit). nullopt and one warning when the file is missing or broken, or when the platform
+    // decodes only picture sizes (the recording backend).
+    std::optional<Image> loadPixels(const std::string& path);
     // A picture made in code (the particles' soft dot), made once and cached under `key`.
     TexturePtr getGenerated(const std::string& key, const std::function<Image()>& make);
     // The 64 x 64 magenta-and-black checker shown in place of a missing picture.

@@ -2,7 +2,7 @@
 //
 // Implemented features:
 //  [X] Decoding any format SDL2_image reads (PNG and JPEG for the app) to RGBA8, rows top to bottom
-//  [X] Writing PNG files
+//  [X] Writing PNG files, and encoding them to memory from any thread without logging (saved drawings)
 //  [X] Missing or undecodable files give nullopt; the texture cache turns that into the placeholder and the warning
 //  [X] A PNG whose header claims more pixels than a picture of the app may have is refused before decoding
 #include "engine/log.hpp"
@@ -16,6 +16,35 @@
 
 namespace eng::sdl_internal {
 namespace {
+
+// An SDL stream that appends everything written to a byte vector, so that SDL2_image's PNG writer can encode
+// into memory. Reading and seeking are not needed by the writer; seeking reports the current end.
+SDL_RWops* openByteSink(std::vector<std::uint8_t>& out) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &out;
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return Sint64(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return Sint64(static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), from, from + size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return stream;
+}
 
 class SdlImageCodec final : public ImageCodec {
 public:
@@ -93,6 +122,37 @@ public:
         }
         SDL_FreeSurface(surface);
         return ok;
+    }
+
+    std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error) override {
+        if (!image.hasPixels() || image.width <= 0 || image.height <= 0 ||
+            image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
+            error = "no pixels to encode";
+            return std::nullopt;
+        }
+        // SDL keeps its error text per thread, so reading it here does not race the engine thread.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height,
+                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            error = SDL_GetError();
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(std::size_t(image.width) * std::size_t(image.height));
+        SDL_RWops* sink = openByteSink(bytes);
+        const bool ok = sink && IMG_SavePNG_RW(surface, sink, 1) == 0;
+        if (!ok) {
+            error = sink ? IMG_GetError() : SDL_GetError();
+        }
+        SDL_FreeSurface(surface);
+        if (!ok || bytes.empty()) {
+            if (ok) {
+                error = "the PNG writer produced nothing";
+            }
+            return std::nullopt;
+        }
+        return bytes;
     }
 
 private:
