@@ -58,6 +58,15 @@ struct PictureCapture::Shared {
             piece->setPosition(piece->position() + eng::Vec2{0, kNoticeDrop});
             piece->runAction(eng::backOut(eng::moveBy(kNoticeDropSeconds, {0, -kNoticeDrop})));
         }
+        growOk();
+    }
+
+    // The Ok button grows in after a save, written or not: the tools stay off once a save was tried, and Ok is
+    // the way to a fresh page.
+    void growOk() {
+        if (!okButton) {
+            return;
+        }
         okButton->setScale(0);
         okButton->runAction(eng::seq(eng::wait(kOkWaitSeconds), eng::backOut(eng::scaleTo(kOkGrowSeconds, 1.0f))));
     }
@@ -174,9 +183,11 @@ void PictureCapture::showNotice() {
     case State::Writing:
         m_shared->noticeWanted = true;
         break;
-    case State::Idle:
     case State::Failed:
-        // Nothing was saved: a notice would say otherwise.
+        // Nothing was saved: a notice would say otherwise. The message box has told the user.
+        m_shared->growOk();
+        break;
+    case State::Idle:
         break;
     }
 }

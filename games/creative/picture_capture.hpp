@@ -36,7 +36,8 @@
 // The notice (showNotice(), the screen's closeAds): dim layer to opacity 100; the saved box and text shown and
 // dropped from 500 above their places over 0.5 s with back-out easing; the Ok button from scale 0, after 0.5 s,
 // to 1 over 0.5 s with back-out easing. Asked for while the write is still under way, it comes as soon as the
-// write has completed; after a failure it never comes.
+// write has completed. After a failure it never comes; only the Ok button grows in the same way, since the tools
+// stay off once a save was tried and Ok leads to a fresh page.
 #pragma once
 
 #include "engine/menu.hpp"
