@@ -348,3 +348,62 @@ TEST(PixelAccessTest, EveryFormatIsReadAsRgbaOfTheFullSize) {
 }
 
 } // namespace
+
+namespace {
+
+// A canvas over the whole screen holds a one-pixel dot in the very pixel the screen draws it in, and shows that
+// picture on the screen exactly as a sprite of the same picture shows (the canvas adds no shift of its own).
+TEST_F(CanvasTest, AFullScreenCanvasHoldsEachPixelWhereTheScreenDrawsItAndShowsLikeASprite) {
+    m_h.reset();
+    m_h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
+        .assetRoot = m_assets.path(), .writableDir = m_data.path(), .render = true, .width = 1024, .height = 768});
+    ASSERT_TRUE(test_media::writeSolidPng(m_assets.file("gfx/Pixel.png"), 1, 1, kWhite));
+    m_scene = eng::Scene::create("PixelScene");
+    m_h->run(m_scene);
+    auto made = eng::Canvas::create(1024, 768);
+    eng::Canvas* canvas = eng::addTo(*m_scene, std::move(made));
+    canvas->setPosition(512, 384);
+    canvas->clear({0, 0, 0, 255});
+    std::vector<eng::Sprite*> dots;
+    for (const Vec2 at : {Vec2{420.5f, 650.5f}, Vec2{100.5f, 167.5f}, Vec2{900.5f, 67.5f}}) {
+        auto pixel = eng::Sprite::create("gfx/Pixel.png");
+        pixel->setPosition(at);
+        dots.push_back(eng::addTo(*m_scene, std::move(pixel), 1));
+    }
+    m_h->step();
+    const eng::Image direct = m_h->shot();
+    ASSERT_TRUE(canvas->begin());
+    for (eng::Sprite* dot : dots) {
+        canvas->drawNode(*dot);
+        dot->setVisible(false);
+    }
+    canvas->end();
+    const eng::Image inCanvas = canvas->readPixels();
+    m_h->step();
+    const eng::Image shown = m_h->shot();
+
+    // The same picture as a full-screen sprite, drawn through the same device.
+    ASSERT_TRUE(m_h->engine().platform().images().writePng(m_assets.file("gfx/Same.png"), inCanvas));
+    canvas->setVisible(false);
+    eng::Sprite* same = eng::addTo(*m_scene, eng::Sprite::create("gfx/Same.png"));
+    same->setPosition(512, 384);
+    m_h->step();
+    const eng::Image asSprite = m_h->shot();
+
+    auto lit = [](const eng::Image& image) {
+        std::string where;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (image.pixel(x, y).r > 0) {
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+                }
+            }
+        }
+        return where;
+    };
+    EXPECT_EQ(lit(direct), " (420,117) (100,600) (900,700)");
+    EXPECT_EQ(lit(inCanvas), lit(direct));
+    EXPECT_EQ(lit(shown), lit(asSprite));
+}
+
+} // namespace
