@@ -40,6 +40,7 @@ const char* usageText() {
            "  --script FILE    automation commands from FILE, or - for standard input (one JSON reply each)\n"
            "  --events FILE    event log, one JSON object a line\n"
            "  --shots DIR      where `shot` writes pictures (default ./tour/)\n"
+           "  --frame-times FILE  window: one line per presented frame (clock, milliseconds, scene)\n"
            "  --monkey N       headless: N seeded random touches, keys and pause/resume pairs\n"
            "  --fair           with --monkey: every screen started in turn for an even share of the events\n"
            "  --help           this text\n"
@@ -64,7 +65,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         } else if (option == "--headless") {
             cl.headless = true;
         } else if (option == "--assets" || option == "--data" || option == "--pictures" || option == "--script" ||
-                   option == "--events" || option == "--shots") {
+                   option == "--events" || option == "--shots" || option == "--frame-times") {
             if (!value(v)) {
                 return std::nullopt;
             }
@@ -73,7 +74,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                                  : option == "--pictures" ? cl.pictures
                                  : option == "--script"   ? cl.script
                                  : option == "--events"   ? cl.events
-                                                          : cl.shots;
+                                 : option == "--shots"    ? cl.shots
+                                                          : cl.frameTimes;
             field = v;
             if (field.empty()) {
                 error = std::string(option) + " needs a non-empty value";

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string script;   // "" = none (headless: the built-in tour); "-" = standard input
     std::string events;   // "" = no event log file
     std::string shots = "./tour/";
+    std::string frameTimes;         // "" = none; window only: one line per presented frame
     int width = 1024, height = 768; // window pixels
     std::optional<std::uint32_t> seed;
     bool headless = false;

@@ -110,17 +110,14 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
     }
 
     bool headless = cl.headless || cl.monkeyEvents > 0;
-    if (!headless && !eng::sdlDisplayAvailable()) {
-        // Standard error: with --script -, standard output carries only the replies to the driver.
-        std::fprintf(stderr, "tavitvelora: no display available; running headless\n");
-        headless = true;
-    }
     std::unique_ptr<eng::PlatformBackend> platform;
     if (!headless) {
+        std::string problem;
         platform = eng::createSdlPlatform(
-            {.window = true, .width = cl.width, .height = cl.height, .webViewHelper = webViewHelperPath()});
+            {.window = true, .width = cl.width, .height = cl.height, .webViewHelper = webViewHelperPath()}, &problem);
         if (!platform) {
-            std::fprintf(stderr, "tavitvelora: cannot start the display; running headless\n");
+            // Standard error: with --script -, standard output carries only the replies to the driver.
+            std::fprintf(stderr, "tavitvelora: no display available (%s); running headless\n", problem.c_str());
             headless = true;
         }
     }
@@ -208,7 +205,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         } else if (headless) {
             status = runHeadless(engine, cl.script, cl.shots, hooks);
         } else {
-            status = runWindow(engine, cl.script, cl.shots, hooks);
+            status = runWindow(engine, cl.script, cl.shots, hooks, cl.frameTimes);
         }
         // The application shuts its sound down when it is destroyed, which needs the engine still there.
         eng::Application::install(nullptr);

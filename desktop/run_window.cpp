@@ -1,4 +1,5 @@
 // The real-time loop of the desktop window.
+#include "desktop/frame_pacer.hpp"
 #include "desktop/run_modes.hpp"
 #include "engine/application.hpp"
 #include "engine/automation.hpp"
@@ -128,7 +129,76 @@ private:
 
 } // namespace
 
-int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks) {
+namespace {
+
+// Waits until `deadline` on the window's clock. Sleeping ends a little early, because the system wakes sleepers
+// late under load, and the rest is spent yielding; the wait is measured on the steady clock, so a window clock
+// that does not move (the tests' scripted one) cannot hold the loop.
+void waitUntil(eng::Window& window, double deadline) {
+    using Clock = std::chrono::steady_clock;
+    const double wait = deadline - window.nowSeconds();
+    if (wait <= 0) {
+        return;
+    }
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+    constexpr auto kYieldSpan = std::chrono::microseconds(400);
+    if (wait > 0.0004) {
+        std::this_thread::sleep_until(until - kYieldSpan);
+    }
+    while (Clock::now() < until) {
+        std::this_thread::yield();
+    }
+}
+
+// One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene.
+class FrameTimesLog {
+public:
+    explicit FrameTimesLog(const std::string& path) {
+        if (path.empty()) {
+            return;
+        }
+        m_file = std::fopen(path.c_str(), "w");
+        if (!m_file) {
+            ENG_LOG(Warning, "main", "cannot write the frame times to %s", path.c_str());
+        }
+    }
+    ~FrameTimesLog() {
+        if (m_file) {
+            std::fclose(m_file);
+        }
+    }
+    FrameTimesLog(const FrameTimesLog&) = delete;
+    FrameTimesLog& operator=(const FrameTimesLog&) = delete;
+
+    void presented(double now, const eng::Scene* scene, bool pacedByDisplay) {
+        if (!m_file) {
+            return;
+        }
+        if (m_last < 0) {
+            // The wall clock of the first frame on screen, for measuring the start-up from outside.
+            const double epoch =
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(m_file, "# first_present_epoch %.6f\n", epoch);
+        }
+        if (pacedByDisplay != m_pacedByDisplay) {
+            m_pacedByDisplay = pacedByDisplay;
+            std::fprintf(m_file, "# paced_by %s\n", pacedByDisplay ? "display" : "deadline");
+        }
+        std::fprintf(m_file, "%.6f %.3f %s\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
+                     scene ? scene->name().c_str() : "-");
+        m_last = now;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    double m_last = -1;
+    bool m_pacedByDisplay = false;
+};
+
+} // namespace
+
+int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks,
+              const std::string& frameTimesPath) {
     eng::Window* window = engine.platform().window();
     eng::GraphicsDevice* graphics = engine.platform().graphics();
     if (!window || !graphics) {
@@ -141,10 +211,13 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         std::filesystem::create_directories(shotsDir, ec);
         automation.emplace(engine, script, shotsDir, hooks);
     }
+    FrameTimesLog frameTimes(frameTimesPath);
+    FramePacer pacer(window->vsyncAccepted());
     eng::Director& director = engine.director();
     bool background = false, fingerDown = false, closed = false;
     double last = window->nowSeconds();
     while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
+        const double frameStart = window->nowSeconds();
         eng::PlatformEvent event;
         while (window->pollEvent(event)) {
             using Kind = eng::PlatformEvent::Kind;
@@ -196,24 +269,27 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         if (closed) {
             break;
         }
-        const double frameStart = window->nowSeconds();
+        const double stepTime = window->nowSeconds();
         // A stall (a dragged window, a slow disk) must not jump animations across seconds.
-        const double dt = std::clamp(frameStart - last, 0.0, eng::kMaxFrameStep);
-        last = frameStart;
+        const double dt = std::clamp(stepTime - last, 0.0, eng::kMaxFrameStep);
+        last = stepTime;
         engine.stepFrame(dt);
         if (automation) {
-            automation->afterFrame(frameStart);
+            automation->afterFrame(stepTime);
         }
-        if (!background) {
-            director.render();
-            graphics->present();
+        if (background) {
+            // Minimised: nothing drawn, a few polls a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            pacer.restart();
+            continue;
         }
-        // Keep to the frame interval; minimised, poll a few times a second only.
-        const double interval = background ? 0.1 : std::max(0.001, director.animationInterval());
-        const double spare = interval - (window->nowSeconds() - frameStart);
-        if (spare > 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
-        }
+        director.render();
+        const double presentStart = window->nowSeconds();
+        graphics->present();
+        const double presentEnd = window->nowSeconds();
+        frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay());
+        const double interval = std::max(0.001, director.animationInterval());
+        waitUntil(*window, pacer.framePresented(frameStart, presentStart, presentEnd, interval));
     }
     return automation && automation->failed() ? 1 : 0;
 }

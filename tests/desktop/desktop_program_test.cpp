@@ -205,6 +205,10 @@ TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
                             [](const std::string& l) { return l.find("no display available") != std::string::npos; }),
               1)
         << result.err;
+    // Nothing from libraries probing for a display or a sound server that is not there.
+    for (const std::string& line : err) {
+        EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("tavitvelora:", 0) == 0) << "not the program's: " << line;
+    }
 }
 
 TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {

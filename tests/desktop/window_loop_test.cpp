@@ -1,11 +1,13 @@
 // The window loop on a scripted window: clamped frame steps after a stall, minimise and restore reaching the
 // application once each, no drawing while minimised, and the end of the loop when the window closes.
+#include "desktop/frame_pacer.hpp"
 #include "desktop/run_modes.hpp"
 #include "engine/application.hpp"
 #include "fake_platform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -134,6 +136,86 @@ TEST(WindowLoop, StallsAreClampedAndMinimiseAndRestoreReachTheApplicationOnce) {
     EXPECT_EQ(engine.director().frameCount(), 6u);
     // Drawn and shown on every frame but the two while minimised.
     EXPECT_EQ(p.graphicsDevice.presented, 4);
+}
+
+// ----- frame pacing -----
+
+constexpr double kInterval = 1.0 / 60;
+
+// Frames whose work takes `workSeconds` (plus a wobble) and whose present takes `presentSeconds`, each started when
+// the pacer said; returns the start times of the frames.
+std::vector<double> paceFrames(FramePacer& pacer, int frames, double workSeconds, double presentSeconds,
+                               double lateWakeSeconds = 0) {
+    std::vector<double> starts;
+    double now = 0;
+    for (int i = 0; i < frames; ++i) {
+        starts.push_back(now);
+        const double presentStart = now + workSeconds * (1 + 0.3 * ((i * 7) % 5) / 4.0);
+        const double presentEnd = presentStart + presentSeconds;
+        now = std::max(presentEnd, pacer.framePresented(now, presentStart, presentEnd, kInterval) + lateWakeSeconds);
+    }
+    return starts;
+}
+
+// Without a display to wait for, frames start on a grid of whole intervals from the first, however long each
+// one's work and however late each wake-up: no drift accumulates.
+TEST(FramePacer, DeadlinesDoNotDrift) {
+    struct Case {
+        const char* name;
+        bool vsyncAccepted;
+        double work, present, lateWake;
+    };
+    const Case cases[] = {
+        {"short frames", false, 0.002, 0.0005, 0},
+        {"long frames", false, 0.010, 0.002, 0},
+        {"late wake-ups", false, 0.004, 0.001, 0.0009},
+        {"vsync accepted but presenting does not wait", true, 0.003, 0.0005, 0.0002},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer(c.vsyncAccepted);
+        const auto starts = paceFrames(pacer, 600, c.work, c.present, c.lateWake);
+        EXPECT_FALSE(pacer.pacedByDisplay()) << c.name;
+        // Past the probe (if any): the k-th frame starts within one late wake-up of its place on the grid.
+        const std::size_t from = 60;
+        for (std::size_t i = from; i < starts.size(); ++i) {
+            const double onGrid = starts[from] + double(i - from) * kInterval;
+            EXPECT_NEAR(starts[i], onGrid, c.lateWake + 1e-9) << c.name << ", frame " << i;
+        }
+    }
+}
+
+// A frame far behind (a stall) restarts the grid from its end instead of a burst of catch-up frames; one a little
+// behind is followed at once by the next, so the average stays one interval.
+TEST(FramePacer, StallsRestartTheClockSmallDelaysAreMadeUp) {
+    FramePacer pacer(false);
+    EXPECT_NEAR(pacer.framePresented(0, 0.002, 0.003, kInterval), kInterval, 1e-12);
+    // Due at 1/60, ended at 0.5: the next frame is due right away and the one after one interval later.
+    EXPECT_NEAR(pacer.framePresented(kInterval, 0.49, 0.5, kInterval), 0.5, 1e-12);
+    EXPECT_NEAR(pacer.framePresented(0.5, 0.501, 0.502, kInterval), 0.5 + kInterval, 1e-12);
+    // Due at 0.5 + 1/60, ended a little after it (within one interval): the next is still due on the grid.
+    EXPECT_NEAR(pacer.framePresented(0.5 + kInterval, 0.5 + 2 * kInterval, 0.5 + 2.2 * kInterval, kInterval),
+                0.5 + 2 * kInterval, 1e-12);
+}
+
+// A present that waits for the display (the period is the interval, the work a fraction of it) is trusted and
+// the pacer adds no wait; when presents stop waiting (a hidden window), deadlines take over again.
+TEST(FramePacer, TrustsADisplayThatWaitsAndLetsGoWhenItStops) {
+    FramePacer pacer(true);
+    double now = 0;
+    for (int i = 0; i < 40; ++i) {
+        const double presentStart = now + 0.004, presentEnd = now + kInterval;
+        const double due = pacer.framePresented(now, presentStart, presentEnd, kInterval);
+        EXPECT_LE(due, presentEnd + 1e-12) << "frame " << i;
+        now = presentEnd;
+    }
+    EXPECT_TRUE(pacer.pacedByDisplay());
+    double due = now;
+    for (int i = 0; i < 20; ++i) {
+        due = pacer.framePresented(now, now + 0.002, now + 0.0025, kInterval);
+        now = std::max(now + 0.0025, due);
+    }
+    EXPECT_FALSE(pacer.pacedByDisplay());
+    EXPECT_GT(due, now - 1e-12);
 }
 
 } // namespace

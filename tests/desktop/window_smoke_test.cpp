@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -138,9 +139,10 @@ protected:
 };
 
 TEST_F(WindowSmokeTest, WindowBackendDrawsPresentsAndReadsBack) {
-    ASSERT_TRUE(eng::sdlDisplayAvailable());
-    auto platform = eng::createSdlPlatform({.window = true, .width = 160, .height = 120, .title = kTitle});
-    ASSERT_TRUE(platform);
+    std::string problem;
+    auto platform = eng::createSdlPlatform({.window = true, .width = 160, .height = 120, .title = kTitle}, &problem);
+    ASSERT_TRUE(platform) << problem;
+    EXPECT_STREQ(platform->name(), "sdl-window");
     EXPECT_EQ(platform->graphics(), nullptr) << "no surface before the application names it";
     // The engine holds the shell from before the window opens (for addresses and message boxes): opening the
     // window must not replace it under that reference.
@@ -229,6 +231,54 @@ TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
               10.0);
     EXPECT_LT(blockDifference(*windowShot, *headlessShot), 24.0);
     EXPECT_LT(blockDifference(*screen, *headlessShot), 24.0);
+}
+
+// What X itself says of the program's window: mapped and of the asked size, or the reason it is not.
+std::string xWindowState() {
+    const ChildResult r = runChild({"/usr/bin/xwininfo", "-display", Xvfb::display, "-name", kTitle});
+    if (r.status != 0) {
+        return "xwininfo found no window: " + r.err;
+    }
+    if (r.out.find("Map State: IsViewable") == std::string::npos) {
+        return "window not viewable:\n" + r.out;
+    }
+    if (r.out.find("Width: 320") == std::string::npos || r.out.find("Height: 240") == std::string::npos) {
+        return "window of the wrong size:\n" + r.out;
+    }
+    return "mapped";
+}
+
+// Every launch in a window comes up in a window a person sees, launch after launch: SDL's video starts once and
+// on the session's own driver, never on its invisible offscreen one. The standard error holds only the program's
+// own lines (its log and its notices), nothing printed by libraries probing for displays that are not there.
+TEST_F(WindowSmokeTest, EveryLaunchMapsAWindow) {
+    const int launches = std::getenv("TAVIT_WINDOW_LAUNCHES") ? std::atoi(std::getenv("TAVIT_WINDOW_LAUNCHES")) : 12;
+    int mapped = 0;
+    for (int launch = 0; launch < launches; ++launch) {
+        ChildProcess window(
+            {TAVITVELORA_BIN, "--size", "320x240", "--data", (m_dir / "data").string(), "--script", "-"},
+            {{"SDL_AUDIODRIVER", "dummy"},
+             {"SDL_VIDEODRIVER", std::nullopt},
+             {"WAYLAND_DISPLAY", std::nullopt},
+             {"XDG_RUNTIME_DIR", std::nullopt}});
+        ASSERT_TRUE(window.started());
+        // Two frames drawn and presented before X is asked.
+        window.write("frames 2\n");
+        const auto reply = window.readLine(60);
+        ASSERT_TRUE(reply) << "launch " << launch << ": no reply: " << window.errors();
+        const std::string state = xWindowState();
+        window.write("quit\n");
+        EXPECT_EQ(window.finish(), 0) << window.errors();
+        EXPECT_EQ(state, "mapped") << "launch " << launch << "\n" << window.errors();
+        mapped += state == "mapped";
+        std::istringstream errors(window.errors());
+        for (std::string line; std::getline(errors, line);) {
+            EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("tavitvelora:", 0) == 0)
+                << "launch " << launch << ": a line that is not the program's: " << line;
+        }
+        EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << window.errors();
+    }
+    std::printf("window mapped on %d of %d launches\n", mapped, launches);
 }
 
 // A driver talks to the program in a window as it does headless: one reply a command, a wait's once it has

@@ -153,6 +153,9 @@ public:
     // Monotonic seconds since an arbitrary start.
     virtual double nowSeconds() = 0;
     virtual void sizeInPixels(int& width, int& height) = 0;
+    // True when the renderer accepted to present in step with the display (vsync). It may still not wait for
+    // anything (a virtual display has no refresh), so the frame loop checks before relying on it.
+    virtual bool vsyncAccepted() { return false; }
 };
 
 // ----- embedded web views -----

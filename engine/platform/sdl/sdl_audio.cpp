@@ -7,7 +7,8 @@
 //  [X] Gain per effect (channel volume), pan (Mix_SetPanning), stop one, stop all, pause all, resume all,
 //      preload, unload
 //  [ ] Pitch: the mixer has no resampling per channel; effects play at their own pitch
-//  [X] No sound card: with SDL_AUDIODRIVER unset, a second try on SDL's dummy driver, so timing still works
+//  [X] With SDL_AUDIODRIVER unset, only the drivers the session offers are tried (a PipeWire or PulseAudio socket,
+//      an ALSA card), and then SDL's dummy driver, so that timing still works without a sound card
 #include "engine/log.hpp"
 #include "sdl/sdl_internal.hpp"
 
@@ -15,6 +16,8 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -25,14 +28,50 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The sound drivers this session offers, in SDL's order of preference, or "" when none is visible. Left to
+// itself SDL tries them all, and ALSA's library prints a page of errors of its own on a machine without a sound
+// card; only drivers with a server socket or a card in sight are tried.
+std::string offeredAudioDrivers() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const fs::path runtimeDir = runtime && *runtime ? fs::path(runtime) : fs::path();
+    std::string drivers;
+    auto offer = [&](const char* name) { drivers += drivers.empty() ? name : std::string(",") + name; };
+    if (std::getenv("PIPEWIRE_REMOTE") || (!runtimeDir.empty() && fs::exists(runtimeDir / "pipewire-0", ec))) {
+        offer("pipewire");
+    }
+    if (std::getenv("PULSE_SERVER") || (!runtimeDir.empty() && fs::exists(runtimeDir / "pulse" / "native", ec))) {
+        offer("pulseaudio");
+    }
+    if (fs::exists("/dev/snd", ec)) {
+        offer("alsa");
+    }
+    return drivers;
+#else
+    return "unchosen";
+#endif
+}
+
 bool openDevice() {
+    const bool requested = SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr; // set in the environment or by the program
+    if (!requested) {
+        const std::string offered = offeredAudioDrivers();
+        if (offered.empty()) {
+            ENG_LOG(Info, "SOUND", "no sound server or card in sight; sound plays on the dummy driver");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        } else if (offered != "unchosen") {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, offered.c_str());
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
         Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
         return true;
     }
     const std::string firstError = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) { // set in the environment or by the program
+    if (requested) {
         ENG_LOG(Warning, "SOUND", "no audio device on the requested driver: %s", firstError.c_str());
         return false;
     }

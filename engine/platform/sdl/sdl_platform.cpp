@@ -1,7 +1,9 @@
 // The SDL2 backend's bundle: puts the device, codec, fonts, sound, shell and window together.
 //
 // Implemented features:
-//  [X] Window mode: SDL video started at creation, the window and renderer made by openSdlWindow with the
+//  [X] Window mode: SDL video started once, at creation, on the drivers the session offers (Wayland only where
+//      WAYLAND_DISPLAY is set, X11 otherwise, unless SDL_VIDEODRIVER names others); a driver nobody can see
+//      (offscreen, dummy) counts as no display. The window and renderer are made by openSdlWindow with the
 //      application's surface format (8-bit RGBA, depth and stencil as GL attributes); accelerated renderer first,
 //      then the same with default GL attributes, then the software renderer; resizable window
 //  [X] Window sound through SDL2_mixer; without any audio device, the recording audio backend (with a warning)
@@ -18,6 +20,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace eng {
@@ -82,12 +85,25 @@ public:
         return true;
     }
 
-    bool startVideo() {
+    // Starts SDL's video once. Starting, quitting and starting it again in one process sometimes comes up on
+    // SDL's invisible offscreen driver instead of the display, so there is no separate probe: whatever starts
+    // here is what the window uses, and a driver nobody can see is reported as no display.
+    bool startVideo(std::string& displayProblem) {
+        chooseVideoDrivers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            ENG_LOG(Error, "WINDOW", "no display: %s", SDL_GetError());
+            displayProblem = SDL_GetError();
             return false;
         }
         m_videoStarted = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || !isVisibleDriver(driver)) {
+            displayProblem = std::string("SDL video came up on its invisible '") + (driver ? driver : "?") + "' driver";
+            return false;
+        }
+        if (SDL_GetNumVideoDisplays() <= 0) {
+            displayProblem = "SDL video has no display";
+            return false;
+        }
         m_audio = sdl_internal::createMixerAudio();
         if (!m_audio) {
             ENG_LOG(Warning, "SOUND", "no sound device; sound calls are only recorded");
@@ -110,13 +126,18 @@ public:
             return false;
         }
         if (m_options.preferAccelerated) {
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            // Vsync is asked for where the display offers it; a renderer without it is still better than none.
+            constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+            m_renderer = SDL_CreateRenderer(m_window, -1, accelerated | SDL_RENDERER_PRESENTVSYNC);
             if (!m_renderer) {
                 // The requested buffer sizes may not exist on this display; the driver's defaults may.
                 ENG_LOG(Info, "RENDER", "accelerated renderer with the requested surface failed (%s); retrying",
                         SDL_GetError());
                 SDL_GL_ResetAttributes();
-                m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+                m_renderer = SDL_CreateRenderer(m_window, -1, accelerated | SDL_RENDERER_PRESENTVSYNC);
+            }
+            if (!m_renderer) {
+                m_renderer = SDL_CreateRenderer(m_window, -1, accelerated);
             }
         }
         if (!m_renderer) {
@@ -128,8 +149,8 @@ public:
         }
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(m_renderer, &info);
-        ENG_LOG(Info, "RENDER", "%d x %d window drawn by the %s renderer", m_options.width, m_options.height,
-                info.name ? info.name : "unknown");
+        ENG_LOG(Info, "RENDER", "%d x %d window drawn by the %s renderer%s", m_options.width, m_options.height,
+                info.name ? info.name : "unknown", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
         m_graphics = sdl_internal::createGraphics(m_renderer, m_window);
         m_events = sdl_internal::createWindowEvents(m_window, m_renderer);
         m_webViews = sdl_internal::createHelperWebViews(m_window, m_options.webViewHelper);
@@ -154,6 +175,24 @@ private:
             // through m_window once that opens.
             m_shell = sdl_internal::createShell(m_window);
         }
+    }
+
+    static bool isVisibleDriver(const char* driver) {
+        return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+               std::strcmp(driver, "evdev") != 0;
+    }
+
+    // Left to itself SDL tries Wayland first, which prints an error of its own where there is no Wayland session
+    // (XDG_RUNTIME_DIR unset), and falls back to the offscreen driver when nothing else starts. A choice in
+    // SDL_VIDEODRIVER is kept as it is.
+    static void chooseVideoDrivers() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+        if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+            return;
+        }
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+#endif
     }
 
     static void applySurface(const SurfaceAttributes& s) {
@@ -181,14 +220,22 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlatformBackend> createSdlPlatform(const SdlPlatformOptions& options) {
+std::unique_ptr<PlatformBackend> createSdlPlatform(const SdlPlatformOptions& options, std::string* displayProblem) {
     if (options.width <= 0 || options.height <= 0) {
         ENG_LOG(Error, "RENDER", "invalid surface size %d x %d", options.width, options.height);
         return nullptr;
     }
     auto platform = std::make_unique<SdlPlatform>(options);
-    const bool started = options.window ? platform->startVideo() : platform->startOffscreen();
-    if (!started) {
+    if (!options.window) {
+        return platform->startOffscreen() ? std::move(platform) : nullptr;
+    }
+    std::string problem;
+    if (!platform->startVideo(problem)) {
+        if (displayProblem) {
+            *displayProblem = problem;
+        } else {
+            ENG_LOG(Error, "WINDOW", "no display: %s", problem.c_str());
+        }
         return nullptr;
     }
     return platform;
@@ -197,19 +244,6 @@ std::unique_ptr<PlatformBackend> createSdlPlatform(const SdlPlatformOptions& opt
 bool openSdlWindow(PlatformBackend& platform, const SurfaceAttributes& surface) {
     auto* sdl = dynamic_cast<SdlPlatform*>(&platform);
     return sdl ? sdl->openWindow(surface) : true;
-}
-
-bool sdlDisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
-    // SDL falls back to its offscreen driver when nothing else starts; that is no display for a person to see.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
-                      std::strcmp(driver, "evdev") != 0;
-    const bool any = real && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return any;
 }
 
 } // namespace eng

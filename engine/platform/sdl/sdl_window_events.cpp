@@ -5,6 +5,7 @@
 //  [X] Escape, Backspace and the Back key of a remote (AC_BACK) as KeyCode::Back; Return and Space by name
 //  [X] Window minimised and restored, resized (reported in renderer pixels), closed
 //  [X] Monotonic clock from the performance counter
+//  [X] Whether the renderer accepted vsync
 //  [ ] Multi-touch: only one finger
 #include "sdl/sdl_internal.hpp"
 
@@ -46,6 +47,11 @@ public:
     }
 
     double nowSeconds() override { return double(SDL_GetPerformanceCounter() - m_start) / m_frequency; }
+
+    bool vsyncAccepted() override {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
 
     void sizeInPixels(int& width, int& height) override {
         if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) {
