@@ -68,6 +68,7 @@ void RenderContext::drawTriangles(Texture* texture, const std::vector<Vertex>& l
         }
     }
     useBatch(handle, blend);
+    m_batchQuadsOnly = false;
     const Affine m = m_toPixels * world;
     const auto base = int(m_vertices.size());
     for (const Vertex& v : localVertices) {
@@ -89,11 +90,16 @@ void RenderContext::useBatch(TextureHandle texture, BlendMode blend) {
 
 void RenderContext::flush() {
     if (!m_indices.empty()) {
-        m_device.drawGeometry(m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
-                              int(m_indices.size()), m_batchBlend);
+        if (m_batchQuadsOnly) {
+            m_device.drawQuads(m_batchTexture, m_vertices.data(), int(m_vertices.size() / 4), m_batchBlend);
+        } else {
+            m_device.drawGeometry(m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                                  int(m_indices.size()), m_batchBlend);
+        }
     }
     m_vertices.clear();
     m_indices.clear();
+    m_batchQuadsOnly = true;
 }
 
 void RenderContext::setBaseClip(std::optional<PixelRect> clip) {

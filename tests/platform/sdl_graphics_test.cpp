@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -313,3 +316,109 @@ TEST(SdlGraphicsLargeQuadTest, FullScreenPictureLandsWhereItBelongs) {
 }
 
 } // namespace
+
+// ----- quads drawn as copies -----
+
+// A sprite quad as RenderContext::drawQuad makes it: centre and size in target pixels, turned clockwise, mirrored
+// by swapping texture coordinates.
+struct SpriteQuad {
+    const char* name;
+    float cx, cy, w, h, degreesClockwise;
+    bool flipX, flipY;
+    Color4B colour;
+    BlendMode blend;
+    bool textured = true;
+};
+
+std::array<eng::Vertex, 4> spriteVertices(const SpriteQuad& s) {
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (s.flipX) {
+        std::swap(u0, u1);
+    }
+    if (s.flipY) {
+        std::swap(v0, v1);
+    }
+    const double a = s.degreesClockwise * 3.14159265358979323846 / 180.0;
+    // Local x right and y up; the screen's y runs down, and a clockwise turn on it is the usual rotation.
+    auto at = [&](float lx, float ly, float u, float v) {
+        const double sx = lx, sy = -ly;
+        return eng::Vertex{float(s.cx + sx * std::cos(a) - sy * std::sin(a)),
+                           float(s.cy + sx * std::sin(a) + sy * std::cos(a)), s.colour, u, v};
+    };
+    return {at(-s.w / 2, -s.h / 2, u0, v1), at(s.w / 2, -s.h / 2, u1, v1), at(s.w / 2, s.h / 2, u1, v0),
+            at(-s.w / 2, s.h / 2, u0, v0)};
+}
+
+// Four quadrants of their own colour (red top left, green top right, blue bottom left, yellow bottom right) and
+// half-transparent edges: a picture drawn turned the wrong way, mirrored or shifted shows other colours.
+Image quadrantImage(int w, int h) {
+    Image image{.width = w, .height = h, .rgba = {}};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2, bottom = y >= h / 2;
+            const Color4B c = !bottom ? (right ? Color4B{0, 255, 0, 255} : Color4B{255, 0, 0, 255})
+                                      : (right ? Color4B{255, 255, 0, 255} : Color4B{0, 0, 255, 255});
+            const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, std::uint8_t(edge ? 128 : 255)});
+        }
+    }
+    return image;
+}
+
+// The software device draws rectangles on screen as copies, which must give the triangles' picture: the same
+// pixels but for rounding along the edges (a band about a pixel wide around the sprite and its quadrants).
+TEST(SdlQuadCopyTest, CopiesShowWhatTheTrianglesShow) {
+    constexpr int kTarget = 160;
+    const Color4B white{255, 255, 255, 255};
+    const SpriteQuad cases[] = {
+        {"straight", 80, 80, 48, 36, 0, false, false, white, BlendMode::Normal},
+        {"straight at a half pixel", 80.5f, 79.5f, 48, 36, 0, false, false, white, BlendMode::Normal},
+        {"scaled up", 80, 80, 96, 60, 0, false, false, white, BlendMode::Normal},
+        {"scaled down", 80, 80, 20, 14, 0, false, false, white, BlendMode::Normal},
+        {"turned 30 degrees", 80, 80, 48, 36, 30, false, false, white, BlendMode::Normal},
+        {"turned a quarter", 80, 80, 48, 36, 90, false, false, white, BlendMode::Normal},
+        {"turned back a quarter", 80, 80, 48, 36, -90, false, false, white, BlendMode::Normal},
+        {"turned half", 80, 80, 48, 36, 180, false, false, white, BlendMode::Normal},
+        {"mirrored left to right", 80, 80, 48, 36, 0, true, false, white, BlendMode::Normal},
+        {"mirrored top to bottom", 80, 80, 48, 36, 0, false, true, white, BlendMode::Normal},
+        {"mirrored and turned", 80, 80, 48, 36, -40, true, false, white, BlendMode::Normal},
+        {"tinted and translucent", 80, 80, 48, 36, 0, false, false, {255, 128, 64, 160}, BlendMode::Normal},
+        {"tinted, turned, scaled", 80, 80, 72, 50, 15, false, false, {64, 255, 128, 200}, BlendMode::Normal},
+        {"additive", 80, 80, 48, 36, 0, false, false, {200, 200, 200, 180}, BlendMode::Additive},
+        {"additive turned", 80, 80, 48, 36, 60, false, false, {200, 200, 200, 180}, BlendMode::Additive},
+        {"plain colour", 80, 80, 48, 36, 0, false, false, {30, 200, 90, 170}, BlendMode::Normal, false},
+        {"plain colour turned", 80, 80, 48, 36, 25, false, false, {30, 200, 90, 170}, BlendMode::Normal, false},
+        {"partly off the target", 10, 150, 48, 36, 0, false, false, white, BlendMode::Normal},
+    };
+    for (const SpriteQuad& c : cases) {
+        Image pictures[2];
+        for (int way = 0; way < 2; ++way) {
+            auto platform = eng::createSdlPlatform({.window = false, .width = kTarget, .height = kTarget});
+            ASSERT_TRUE(platform && platform->graphics());
+            eng::GraphicsDevice& gfx = *platform->graphics();
+            const eng::TextureHandle texture = c.textured ? gfx.createTexture(quadrantImage(24, 18)) : 0;
+            gfx.clear({40, 40, 80, 255});
+            const auto v = spriteVertices(c);
+            if (way == 0) {
+                gfx.drawQuads(texture, v.data(), 1, c.blend);
+            } else {
+                const int indices[6] = {0, 1, 2, 0, 2, 3};
+                gfx.drawGeometry(texture, v.data(), 4, indices, 6, c.blend);
+            }
+            pictures[way] = gfx.readPixels();
+        }
+        int differing = 0, covered = 0;
+        for (int y = 0; y < kTarget; ++y) {
+            for (int x = 0; x < kTarget; ++x) {
+                const Color4B a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                differing += d > 48;
+                covered += b != Color4B{40, 40, 80, 255};
+            }
+        }
+        ASSERT_GT(covered, 200) << c.name << ": the triangles drew the sprite";
+        // Edge bands: the outline and the two lines between quadrants, two pixels wide each.
+        const int band = int(2 * (2 * (c.w + c.h) + (c.w + c.h)));
+        EXPECT_LE(differing, band) << c.name << ": " << differing << " pixels differ of " << covered << " covered";
+    }
+}

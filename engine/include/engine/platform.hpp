@@ -65,6 +65,11 @@ public:
     virtual void setClip(const PixelRect* clip) = 0;
     virtual void drawGeometry(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount, BlendMode blend) = 0;
+    // `quadCount` quads of four vertices each, drawn as the triangles (0, 1, 2) and (0, 2, 3) of each. The edge
+    // 0-1 runs along the texture's u and the edge 0-3 along its v (RenderContext::drawQuad makes them so). A
+    // device may draw a quad that is a rectangle on screen with a faster call that gives the same picture; the
+    // default sends every quad through drawGeometry.
+    virtual void drawQuads(TextureHandle texture, const Vertex* vertices, int quadCount, BlendMode blend);
     // Reads back the whole current target.
     virtual Image readPixels() = 0;
     // Shows the screen target (window only; no-op offscreen).

@@ -1,4 +1,8 @@
 // What a node's draw() gets: the device, the design-to-pixel mapping and batching of quads.
+//
+// A batch holds consecutive draws with one texture and blend mode. One made of quads alone goes to the device as
+// quads (GraphicsDevice::drawQuads), so that the device can draw rectangles with its fastest calls; a batch with
+// other triangles in it goes as geometry.
 #pragma once
 
 #include "engine/math.hpp"
@@ -40,6 +44,7 @@ private:
     Affine m_toPixels;
     TextureHandle m_batchTexture = 0;
     BlendMode m_batchBlend = BlendMode::Normal;
+    bool m_batchQuadsOnly = true;
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;
     std::optional<PixelRect> m_clip;

@@ -3,6 +3,9 @@
 // Implemented features:
 //  [X] Textures from RGBA8 images (straight alpha), updated in place or re-created on a size change
 //  [X] Tinted, translucent triangles with SDL_RenderGeometryRaw, reading our vertex array in place (no copy)
+//  [X] Software renderer: quads that are rectangles on screen drawn as copies (SDL_RenderCopy, SDL_RenderCopyEx
+//      when turned or mirrored, tinted with the texture's colour and alpha modulation; SDL_RenderFillRect for
+//      plain colour), the rest as geometry
 //  [X] Normal (SDL_BLENDMODE_BLEND) and additive (SDL_BLENDMODE_ADD) blending, textured or plain colour (drawn
 //      with a white texel)
 //  [X] Texture coordinates outside 0..1 clamped rather than the draw refused
@@ -228,6 +231,46 @@ public:
         }
     }
 
+    // The software renderer draws a sprite far faster as a copy (SDL_RenderCopy, or SDL_RenderCopyEx when it is
+    // turned or mirrored) than as two textured triangles, and the picture is the same up to rounding: copies
+    // serve every quad that is a rectangle on screen with one colour, a whole-texel source rectangle and a size
+    // SDL can turn without a huge scratch surface. The other quads (skewed, shaded corners) stay geometry, drawn
+    // in their order between the copies. Other renderers take one geometry call for the batch, which is their
+    // fastest way.
+    void drawQuads(TextureHandle handle, const Vertex* vertices, int quadCount, BlendMode blend) override {
+        if (quadCount <= 0) {
+            return;
+        }
+        if (!m_software) {
+            drawQuadsAsGeometry(handle, vertices, quadCount, blend);
+            return;
+        }
+        SDL_Texture* texture = nullptr;
+        int texW = 1, texH = 1;
+        if (handle != 0) {
+            auto found = m_textures.find(handle);
+            if (found == m_textures.end()) {
+                return;
+            }
+            texture = found->second.texture;
+            texW = found->second.width;
+            texH = found->second.height;
+        }
+        const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        int runStart = 0; // first quad of the run of geometry not drawn yet
+        for (int q = 0; q < quadCount; ++q) {
+            const Vertex* quad = vertices + q * 4;
+            Copy copy;
+            if (!asCopy(quad, texW, texH, texture != nullptr, copy)) {
+                continue;
+            }
+            drawQuadsAsGeometry(handle, vertices + runStart * 4, q - runStart, blend);
+            runStart = q + 1;
+            drawCopy(texture, mode, quad[0].color, copy);
+        }
+        drawQuadsAsGeometry(handle, vertices + runStart * 4, quadCount - runStart, blend);
+    }
+
     Image readPixels() override {
         Image image;
         targetSize(image.width, image.height);
@@ -255,6 +298,130 @@ private:
         int width = 0, height = 0;
         bool isTarget = false;
     };
+
+    // A quad as one copy: source rectangle in texels, destination in whole target pixels, turn and mirror.
+    struct Copy {
+        SDL_Rect source{};
+        SDL_FRect target{};
+        double degreesClockwise = 0;
+        bool mirrored = false; // upside down before the turn
+        bool turned = false;   // needs SDL_RenderCopyEx
+    };
+
+    // Whether the quad (four vertices as drawQuads takes them) can be drawn as one copy, and how.
+    bool asCopy(const Vertex* q, int texW, int texH, bool textured, Copy& out) {
+        const Color4B c = q[0].color;
+        for (int i = 1; i < 4; ++i) {
+            if (q[i].color != c) {
+                return false;
+            }
+        }
+        // Edge 0-1 runs along u, edge 0-3 along v; anything else is not a quad of drawQuad's making.
+        const float du = q[1].u - q[0].u, dv = q[3].v - q[0].v;
+        if (q[1].v != q[0].v || q[3].u != q[0].u || q[2].u != q[1].u || q[2].v != q[3].v || du == 0 || dv == 0) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (q[i].u < 0 || q[i].u > 1 || q[i].v < 0 || q[i].v > 1) {
+                return false;
+            }
+        }
+        // Screen vectors of the texture's x axis (left to right) and y axis (top row to bottom row).
+        const float xAxisX = (q[1].x - q[0].x) * (du > 0 ? 1.0f : -1.0f),
+                    xAxisY = (q[1].y - q[0].y) * (du > 0 ? 1.0f : -1.0f);
+        const float yAxisX = (q[3].x - q[0].x) * (dv > 0 ? 1.0f : -1.0f),
+                    yAxisY = (q[3].y - q[0].y) * (dv > 0 ? 1.0f : -1.0f);
+        const float w = std::hypot(xAxisX, xAxisY), h = std::hypot(yAxisX, yAxisY);
+        if (!(w >= 0.5f && h >= 0.5f) || w > 16384 || h > 16384) {
+            return false; // too thin to matter, degenerate or not a number: geometry draws it as it is
+        }
+        if (std::fabs(xAxisX * yAxisX + xAxisY * yAxisY) > 1e-3f * w * h) {
+            return false; // skewed
+        }
+        // Source rectangle: whole texels only (sprite frames are), otherwise the copy would move the picture.
+        const float u0 = std::min(q[0].u, q[1].u) * float(texW), u1 = std::max(q[0].u, q[1].u) * float(texW);
+        const float v0 = std::min(q[0].v, q[3].v) * float(texH), v1 = std::max(q[0].v, q[3].v) * float(texH);
+        auto whole = [](float value) { return std::fabs(value - std::round(value)) < 1e-3f; };
+        if (textured && !(whole(u0) && whole(u1) && whole(v0) && whole(v1))) {
+            return false;
+        }
+        out.source =
+            SDL_Rect{int(std::round(u0)), int(std::round(v0)), int(std::round(u1 - u0)), int(std::round(v1 - v0))};
+        if (out.source.w <= 0 || out.source.h <= 0) {
+            return false;
+        }
+        const float cross = xAxisX * yAxisY - xAxisY * yAxisX;
+        out.mirrored = cross < 0;
+        double degrees = std::atan2(double(xAxisY), double(xAxisX)) * 180.0 / 3.14159265358979323846;
+        // Turns within a hundredth of a degree of a quarter are that quarter: the picture is the same.
+        const double quarters = std::round(degrees / 90.0);
+        if (std::fabs(degrees - quarters * 90.0) < 0.01) {
+            degrees = quarters * 90.0;
+        }
+        out.degreesClockwise = degrees;
+        out.turned = out.mirrored || degrees != 0.0;
+        const float cx = (q[0].x + q[2].x) / 2, cy = (q[0].y + q[2].y) / 2;
+        if (!out.turned) {
+            // SDL's software copy cuts a fractional rectangle to whole pixels; rounding both edges keeps the
+            // picture where the triangles would have put it and keeps an unscaled sprite unscaled.
+            const float left = std::round(cx - w / 2), top = std::round(cy - h / 2);
+            out.target = SDL_FRect{left, top, std::round(cx + w / 2) - left, std::round(cy + h / 2) - top};
+        } else {
+            // SDL turns a picture through a scratch surface as big as the turned rectangle; a turned picture much
+            // bigger than the target is left to the triangles, which draw only what shows.
+            int targetW = 0, targetH = 0;
+            targetSize(targetW, targetH);
+            if (double(w) * double(h) > 4.0 * double(std::max(targetW, 1)) * double(std::max(targetH, 1))) {
+                return false;
+            }
+            const float rw = std::round(w), rh = std::round(h);
+            out.target = SDL_FRect{std::round(cx - rw / 2), std::round(cy - rh / 2), rw, rh};
+        }
+        return out.target.w > 0 && out.target.h > 0;
+    }
+
+    void drawCopy(SDL_Texture* texture, SDL_BlendMode mode, Color4B colour, const Copy& copy) {
+        if (!texture) {
+            // Plain colour: a filled rectangle, or the white texel turned.
+            if (!copy.turned) {
+                SDL_SetRenderDrawBlendMode(m_renderer, mode);
+                SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRectF(m_renderer, &copy.target);
+                return;
+            }
+            texture = whiteTexel();
+            if (!texture) {
+                return;
+            }
+        }
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(texture, colour.a);
+        const SDL_Rect* source = texture == m_white ? nullptr : &copy.source;
+        const int result = copy.turned
+                               ? SDL_RenderCopyExF(m_renderer, texture, source, &copy.target, copy.degreesClockwise,
+                                                   nullptr, copy.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE)
+                               : SDL_RenderCopyF(m_renderer, texture, source, &copy.target);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        if (result != 0 && !m_geometryErrorLogged) {
+            ENG_LOG(Warning, "RENDER", "picture not drawn: %s", SDL_GetError());
+            m_geometryErrorLogged = true;
+        }
+    }
+
+    void drawQuadsAsGeometry(TextureHandle handle, const Vertex* vertices, int quadCount, BlendMode blend) {
+        if (quadCount <= 0) {
+            return;
+        }
+        while (int(m_quadIndices.size()) < quadCount * 6) {
+            const int base = int(m_quadIndices.size() / 6) * 4;
+            for (const int i : {0, 1, 2, 0, 2, 3}) {
+                m_quadIndices.push_back(base + i);
+            }
+        }
+        drawGeometry(handle, vertices, quadCount * 4, m_quadIndices.data(), quadCount * 6, blend);
+    }
 
     SDL_Texture* makeTexture(int width, int height, int access) {
         if (width <= 0 || height <= 0) {
@@ -416,6 +583,7 @@ private:
     SDL_Texture* m_white = nullptr; // for plain-colour geometry
     std::vector<float> m_uvScratch;
     std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
+    std::vector<int> m_quadIndices;  // 0, 1, 2, 0, 2, 3 for quad after quad
     bool m_software = false;
     bool m_clampLogged = false;
     bool m_geometryErrorLogged = false;

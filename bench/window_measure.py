@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Measures the program in a real window under a private Xvfb server.
+
+  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software]
+      frame periods on the menu with its fireworks: P50 and P99 in milliseconds, median over the runs
+  window_measure.py coldstart [--runs 5]
+      process start to the first presented frame, in milliseconds
+  window_measure.py stalls   [--runs 3] [--renderer ...]
+      a walk through every screen (the built-in tour without its pictures): the longest frame at each screen
+      change, and the program's peak memory
+  window_measure.py launches [--runs 100]
+      launches in a row; counts those whose window X reports as mapped
+
+Each figure is printed per run and as the median of the runs, with the machine's load (uptime) before and after.
+The program is build/desktop/tavitvelora beside this script's folder unless --program says otherwise.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MENU_OPENS_SECONDS = 10.5  # the menu opens 10.35 s after start; its fireworks start 1.3 s later
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+class Xvfb:
+    def __enter__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            self.display = ":" + f.readline().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def env_for(xvfb, renderer):
+    env = dict(os.environ, DISPLAY=xvfb.display, SDL_AUDIODRIVER="dummy")
+    env.pop("WAYLAND_DISPLAY", None)
+    if renderer:
+        env["SDL_RENDER_DRIVER"] = renderer
+    return env
+
+
+def run_program(args, xvfb, renderer, script_lines, frame_times):
+    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB)."""
+    with tempfile.TemporaryDirectory() as data:
+        cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
+               "--shots", os.path.join(data, "shots")]
+        start = time.time()
+        proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                env=env_for(xvfb, renderer), text=True)
+        for line in script_lines:
+            proc.stdin.write(line + "\n")
+            proc.stdin.flush()
+            proc.stdout.readline()  # one reply a command; a wait's once it has passed
+        proc.stdin.close()
+        proc.stdout.read()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = status
+        return start, usage.ru_maxrss / 1024.0
+
+
+def read_frames(path):
+    first_epoch, frames = None, []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("# first_present_epoch"):
+                first_epoch = float(line.split()[2])
+            elif not line.startswith("#"):
+                t, ms, scene = line.split()
+                frames.append((float(t), float(ms), scene))
+    return first_epoch, frames
+
+
+def percentile(values, p):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(round(p / 100.0 * (len(values) - 1))))]
+
+
+def pacing(args):
+    p50s, p99s, maxes = [], [], []
+    for run in range(args.runs):
+        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
+            run_program(args, x, args.renderer, ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "wait %g" % args.seconds,
+                                                 "quit"], ft.name)
+            _, frames = read_frames(ft.name)
+        menu = [f for f in frames if f[2] == "SceneMenu"]
+        # From the fireworks on: the menu's first second holds its opening and the change of screen.
+        t0 = menu[0][0] + 1.0 if menu else 0
+        periods = [ms for t, ms, scene in menu if t > t0]
+        p50, p99 = percentile(periods, 50), percentile(periods, 99)
+        p50s.append(p50), p99s.append(p99), maxes.append(max(periods))
+        print("run %d: %d menu frames, P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (run + 1, len(periods), p50, p99,
+                                                                                 max(periods)))
+    print("median of %d: P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (args.runs, statistics.median(p50s),
+                                                                       statistics.median(p99s),
+                                                                       statistics.median(maxes)))
+
+
+def coldstart(args):
+    times = []
+    for run in range(args.runs):
+        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
+            start, _ = run_program(args, x, args.renderer, ["frames 2", "quit"], ft.name)
+            first, _ = read_frames(ft.name)
+        times.append(1000 * (first - start))
+        print("run %d: first frame presented %.1f ms after the process started" % (run + 1, times[-1]))
+    print("median of %d: %.1f ms (range %.1f-%.1f)" % (args.runs, statistics.median(times), min(times), max(times)))
+
+
+def walk_script():
+    """The built-in tour without its pictures (taking one is work no child's frame does)."""
+    lines = []
+    with open(os.path.join(ROOT, "desktop", "tour.txt")) as f:
+        for line in f:
+            line = line.strip()
+            if line and not line.startswith("#") and not line.startswith("shot"):
+                lines.append(line)
+    return lines + ["quit"]
+
+
+def stalls(args):
+    worst_by_scene, peaks = {}, []
+    for run in range(args.runs):
+        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
+            _, peak = run_program(args, x, args.renderer, walk_script(), ft.name)
+            _, frames = read_frames(ft.name)
+        peaks.append(peak)
+        changes = []
+        for i in range(1, len(frames)):
+            if frames[i][2] != frames[i - 1][2]:
+                # The frame that shows the new screen and the two after it.
+                longest = max(ms for _, ms, _ in frames[i:i + 3])
+                changes.append((frames[i][2], longest))
+                worst_by_scene.setdefault(frames[i][2], []).append(longest)
+        print("run %d: %d screen changes, longest frame at a change %.1f ms (%s), peak memory %.0f MB" % (
+            run + 1, len(changes), max(c[1] for c in changes), max(changes, key=lambda c: c[1])[0], peak))
+    print("longest frame when each screen opens (median over runs of each run's worst):")
+    for scene, values in sorted(worst_by_scene.items(), key=lambda kv: -statistics.median(kv[1])):
+        print("  %-34s %6.1f ms" % (scene, statistics.median(values)))
+    print("peak memory, median of %d: %.0f MB" % (args.runs, statistics.median(peaks)))
+
+
+def launches(args):
+    mapped = 0
+    for run in range(args.runs):
+        with Xvfb() as x:
+            with tempfile.TemporaryDirectory() as data:
+                proc = subprocess.Popen([args.program, "--size", "320x240", "--data", data, "--script", "-"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        env=env_for(x, None), text=True)
+                proc.stdin.write("frames 2\n")
+                proc.stdin.flush()
+                proc.stdout.readline()
+                info = subprocess.run(["xwininfo", "-display", x.display, "-name", "Tavit Velora"],
+                                      capture_output=True, text=True)
+                mapped += "Map State: IsViewable" in info.stdout
+                proc.stdin.write("quit\n")
+                proc.stdin.close()
+                proc.wait()
+    print("window mapped on %d of %d launches" % (mapped, args.runs))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("what", choices=["pacing", "coldstart", "stalls", "launches"])
+    parser.add_argument("--runs", type=int, default=None)
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--renderer", choices=["opengl", "software"], default=None)
+    parser.add_argument("--program", default=os.path.join(ROOT, "build", "desktop", "tavitvelora"))
+    args = parser.parse_args()
+    if args.runs is None:
+        args.runs = {"pacing": 3, "coldstart": 5, "stalls": 3, "launches": 100}[args.what]
+    print("load before: %s (15 cores, shared with other builds)" % load())
+    {"pacing": pacing, "coldstart": coldstart, "stalls": stalls, "launches": launches}[args.what](args)
+    print("load after: %s" % load())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
