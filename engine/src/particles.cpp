@@ -180,9 +180,7 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& /*world*/, std::uint
         return;
     }
     std::vector<Vertex> v;
-    std::vector<int> idx;
     v.reserve(m_particles.size() * 4);
-    idx.reserve(m_particles.size() * 6);
     auto byte = [](float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
     for (const Particle& p : m_particles) {
         if (p.size <= 0) {
@@ -196,16 +194,14 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& /*world*/, std::uint
         const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
         // Corners of the rotated square (clockwise spin, y up); texture row 0 is the top.
         const Vec2 ex{cs, -sn}, ey{sn, cs};
-        const auto base = int(v.size());
         const Vec2 q[4] = {p.pos - ex - ey, p.pos + ex - ey, p.pos + ex + ey, p.pos - ex + ey};
         v.push_back({q[0].x, q[0].y, c, 0, 1});
         v.push_back({q[1].x, q[1].y, c, 1, 1});
         v.push_back({q[2].x, q[2].y, c, 1, 0});
         v.push_back({q[3].x, q[3].y, c, 0, 0});
-        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     // Particles are already in world units, so they are drawn with the identity as their world transform.
-    ctx.drawTriangles(m_texture.get(), v, idx, Affine{}, m_settings.blend);
+    ctx.drawQuadVertices(m_texture.get(), v, Affine{}, m_settings.blend);
 }
 
 void ParticleSystem::dumpFields(JsonWriter& out) const {

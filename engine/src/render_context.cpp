@@ -80,6 +80,35 @@ void RenderContext::drawTriangles(Texture* texture, const std::vector<Vertex>& l
     }
 }
 
+void RenderContext::drawQuadVertices(Texture* texture, const std::vector<Vertex>& localQuads, const Affine& world,
+                                     BlendMode blend) {
+    TextureHandle handle = 0;
+    if (texture) {
+        handle = texture->handle();
+        if (handle == 0) {
+            return;
+        }
+    }
+    const Affine m = m_toPixels * world;
+    for (std::size_t q = 0; q + 3 < localQuads.size(); q += 4) {
+        // Fully transparent quads change nothing (and SDL's software renderer would paint pale boxes for them).
+        if (localQuads[q].color.a == 0 && localQuads[q + 1].color.a == 0 && localQuads[q + 2].color.a == 0 &&
+            localQuads[q + 3].color.a == 0) {
+            continue;
+        }
+        useBatch(handle, blend);
+        const auto base = int(m_vertices.size());
+        for (std::size_t i = q; i < q + 4; ++i) {
+            const Vertex& v = localQuads[i];
+            const Vec2 p = m.apply({v.x, v.y});
+            m_vertices.push_back({p.x, p.y, v.color, v.u, v.v});
+        }
+        for (const int i : {0, 1, 2, 0, 2, 3}) {
+            m_indices.push_back(base + i);
+        }
+    }
+}
+
 void RenderContext::useBatch(TextureHandle texture, BlendMode blend) {
     if (texture != m_batchTexture || blend != m_batchBlend) {
         flush();

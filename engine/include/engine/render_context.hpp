@@ -24,7 +24,11 @@ public:
     // local rectangle `local` (design units, y up) under the world transform. Flips swap texture coordinates.
     void drawQuad(Texture* texture, const Rect& texRect, const Rect& local, const Affine& world, Color4B colour,
                   BlendMode blend, bool flipX = false, bool flipY = false);
-    // Arbitrary triangles in local design coordinates (progress indicators, particles).
+    // Quads of four vertices each in local design coordinates, laid out as drawQuad lays its corners out (edge
+    // 0-1 along the texture's u, edge 0-3 along its v): particles.
+    void drawQuadVertices(Texture* texture, const std::vector<Vertex>& localQuads, const Affine& world,
+                          BlendMode blend);
+    // Arbitrary triangles in local design coordinates (progress indicators).
     void drawTriangles(Texture* texture, const std::vector<Vertex>& localVertices, const std::vector<int>& indices,
                        const Affine& world, BlendMode blend);
     // Sends the queued batch to the device.

@@ -30,6 +30,10 @@ std::unique_ptr<Window> createWindowEvents(SDL_Window* window, SDL_Renderer* ren
 // (null: placed in screen pixels as given). A helper that cannot start reports a failed load.
 std::unique_ptr<WebViewBackend> createHelperWebViews(SDL_Window* window, const std::string& helperPath);
 
+// The SDL renderer behind an SDL platform (nullptr for any other backend, or before its window opens), for the
+// drawing benchmark, which draws its baseline with the very renderer the engine uses.
+SDL_Renderer* rendererOf(PlatformBackend& platform);
+
 // SDL's software triangle filler misaddresses texels once a textured triangle spans more than about 512 pixels
 // (one half of a full-screen picture comes out shifted, or it reads outside the texture and crashes). The
 // software device therefore cuts big triangles into quarters at their edge midpoints until each spans at most

@@ -158,6 +158,7 @@ public:
     }
 
     const char* name() const override { return m_videoStarted ? "sdl-window" : "sdl-offscreen"; }
+    SDL_Renderer* renderer() const { return m_renderer; }
     GraphicsDevice* graphics() override { return m_graphics.get(); }
     ImageCodec& images() override { return *m_images; }
     FontRasterizer& fonts() override { return *m_fonts; }
@@ -239,6 +240,11 @@ std::unique_ptr<PlatformBackend> createSdlPlatform(const SdlPlatformOptions& opt
         return nullptr;
     }
     return platform;
+}
+
+SDL_Renderer* sdl_internal::rendererOf(PlatformBackend& platform) {
+    auto* sdl = dynamic_cast<SdlPlatform*>(&platform);
+    return sdl ? sdl->renderer() : nullptr;
 }
 
 bool openSdlWindow(PlatformBackend& platform, const SurfaceAttributes& surface) {

@@ -1,0 +1,43 @@
+// Drawing against the fair baseline (bench/fair_draw.hpp), on the software renderer and on OpenGL.
+//
+//   song_sized/...   3 full-screen pictures, 120 moving, turning, fading sprites and 300 particles
+//   menu/...         the app's main menu from the demo pack, 3 s after it opens, its fireworks going
+//
+// Run: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/draw_bench   (OpenGL needs a display; without one
+// only the software half runs). Adding a stage: /work/notes/window_bench_howto.md.
+#include "bench/fair_draw.hpp"
+#include "bench/song_sized_stage.hpp"
+#include "engine/application.hpp"
+#include "framework/screen_registry.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+const bool kRegistered = [] {
+    fairdraw::registerFairDrawStage({
+        .name = "song_sized",
+        .assetRoot = songsized::songSizedAssetRoot(),
+        .start = [](eng::Engine& engine) { engine.director().runWithScene(songsized::buildSongSizedStage()); },
+        .warmSeconds = 2,
+    });
+    fairdraw::registerFairDrawStage({
+        .name = "menu",
+        .assetRoot = std::string(TAVIT_ASSET_DIR) + "/",
+        .start = [](eng::Engine& engine) { engine.director().runWithScene(findScreen("SceneMenu")()); },
+        .warmSeconds = 3,
+    });
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
