@@ -2,7 +2,8 @@
 //
 // Implemented features:
 //  [X] Decoding any format SDL2_image reads (PNG and JPEG for the app) to RGBA8, rows top to bottom
-//  [X] Writing PNG files, and encoding them to memory from any thread without logging (saved drawings)
+//  [X] Writing PNG files through libpng at zlib's fastest level (shots are written often and read back at once)
+//  [X] Encoding PNGs to memory from any thread without logging (saved drawings), with SDL2_image's settings
 //  [X] Missing or undecodable files give nullopt; the texture cache turns that into the placeholder and the warning
 //  [X] A PNG whose header claims more pixels than a picture of the app may have is refused before decoding
 #include "engine/log.hpp"
@@ -11,8 +12,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace eng::sdl_internal {
 namespace {
@@ -44,6 +50,31 @@ SDL_RWops* openByteSink(std::vector<std::uint8_t>& out) {
         return 0;
     };
     return stream;
+}
+
+// Writes 8-bit RGBA rows as a PNG. Pictures written by the program are test and tour shots, read back at once:
+// zlib's fastest level with the Sub filter writes them several times faster than the default settings, for
+// files somewhat bigger. No local here has a destructor, because libpng reports errors by longjmp.
+bool writeRgbaPng(std::FILE* file, int width, int height, const std::uint8_t* const* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(reinterpret_cast<const png_byte* const*>(rows)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 class SdlImageCodec final : public ImageCodec {
@@ -108,20 +139,23 @@ public:
             ENG_LOG(Warning, "IMAGE", "no pixels to write to %s", path.c_str());
             return false;
         }
-        // The surface only borrows the pixels; IMG_SavePNG does not change them.
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height,
-                                               32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) {
-            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), SDL_GetError());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), std::strerror(errno));
             return false;
         }
-        const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) {
-            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), IMG_GetError());
+        std::vector<const std::uint8_t*> rows(std::size_t(image.height));
+        for (int y = 0; y < image.height; ++y) {
+            rows[std::size_t(y)] = image.rgba.data() + std::size_t(y) * std::size_t(image.width) * 4;
         }
-        SDL_FreeSurface(surface);
-        return ok;
+        const bool written = writeRgbaPng(file, image.width, image.height, rows.data());
+        const bool closed = std::fclose(file) == 0;
+        if (!written || !closed) {
+            ENG_LOG(Warning, "IMAGE", "cannot write %s", path.c_str());
+            std::remove(path.c_str());
+            return false;
+        }
+        return true;
     }
 
     std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error) override {
