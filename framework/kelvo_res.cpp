@@ -1,5 +1,6 @@
 #include "framework/kelvo_res.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/log.hpp"
 
 int KelvoRes::mode = 0;
@@ -21,4 +22,10 @@ eng::SpritePtr KelvoRes::createSprite(const std::string& name) {
         sprite = eng::Sprite::createEmpty();
     }
     return sprite;
+}
+
+void KelvoRes::preloadScreenPictures(const std::string& screenClass) {
+    if (!screenClass.empty() && eng::Engine::exists()) {
+        eng::engine().textures().preloadFolder(std::string(kPictureFolder) + screenClass + "/");
+    }
 }

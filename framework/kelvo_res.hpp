@@ -18,6 +18,10 @@ public:
     // "gfx/" + name: the file a picture name stands for.
     static std::string picturePath(const std::string& name);
 
+    // Starts decoding the pictures of the screen `screenClass` (its folder "gfx/<screenClass>/") ahead of need,
+    // so that opening it later does not stop a frame to decode them.
+    static void preloadScreenPictures(const std::string& screenClass);
+
     static int mode;
     static constexpr const char* kPictureFolder = "gfx/";
 };

@@ -52,6 +52,10 @@ bool SceneBase::init() {
     addKeyListener(std::move(keys));
 
     playOpening();
+    // The screens this one can lead to: their pictures are decoded while this one runs.
+    for (const ClosingRow& row : closingTable()) {
+        KelvoRes::preloadScreenPictures(row.next);
+    }
     return true;
 }
 

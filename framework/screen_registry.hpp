@@ -13,7 +13,7 @@
 using ScreenFactory = eng::ScenePtr (*)();
 
 struct ScreenEntry {
-    const char* name = "";  // the scene class name, which is also the engine scene's name
+    const char* name = ""; // the scene class name, which is also the engine scene's name
     ScreenFactory factory = nullptr;
 };
 

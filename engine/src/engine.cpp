@@ -93,6 +93,7 @@ void Engine::stepFrame(double dt) {
     m_platform->audio().advance(dt);
     m_director->stepFrame(dt);
     m_events.setTime(m_director->time());
+    m_textures.afterFrame(m_director->runningScene());
 }
 
 void Engine::recordFileWritten(const std::string& path) {

@@ -52,6 +52,17 @@ std::string FileSystem::fullPathForAsset(const std::string& path) const {
     return m_assetRoot + path;
 }
 
+std::vector<std::string> FileSystem::listFiles(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    return names;
+}
+
 bool FileSystem::exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -121,6 +124,79 @@ TEST(PictureFallbackTest, MissingAndCorruptPicturesBecomeTheCheckerWithOneWarnin
     EXPECT_GT(magenta, 0);
     EXPECT_GT(black, 0);
     EXPECT_EQ(other, 0);
+}
+
+// Pictures decoded ahead: get() takes them whatever the workers have done so far (broken files become the
+// placeholder with their one warning), pictures reach the device without being asked for, and at a change of screen the
+// preloaded pictures nothing uses and no screen asked for again are let go, while those in use and those outside
+// preloaded folders stay.
+TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndLetGoWhenNoLongerWanted) {
+    test_media::TempDir assets;
+    std::filesystem::create_directories(assets.file("gfx/Next"));
+    std::filesystem::create_directories(assets.file("gfx/Other"));
+    auto codec = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
+    for (int i = 0; i < 6; ++i) {
+        Image picture = smallPicture();
+        picture.rgba[0] = std::uint8_t(40 * i); // each file its own
+        ASSERT_TRUE(codec->images().writePng(assets.file("gfx/Next/p" + std::to_string(i) + ".png"), picture));
+    }
+    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/Other/o.png"), smallPicture()));
+    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/root.png"), smallPicture()));
+    ASSERT_TRUE(test_media::writeBytes(assets.file("gfx/Next/broken.png"), "\x89PNG\r\n\x1a\n garbage"));
+    ASSERT_TRUE(test_media::writeBytes(assets.file("gfx/Next/notes.txt"), "not a picture"));
+
+    test_media::LogCapture log;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    eng::TextureCache& cache = h.engine().textures();
+    auto first = eng::Scene::create("First");
+    eng::Sprite* root = eng::addTo(*first, eng::Sprite::create("gfx/root.png"));
+    ASSERT_NE(root, nullptr);
+    h.run(first);
+    h.step();
+    cache.preloadFolder("gfx/Next");
+    cache.preloadFolder("gfx/NoSuchFolder/");
+    EXPECT_FALSE(cache.isPreloading("gfx/Next/notes.txt"));
+
+    // Taken at once, whatever the workers have done by now.
+    const eng::TexturePtr p3 = cache.get("gfx/Next/p3.png");
+    EXPECT_FALSE(p3->isPlaceholder());
+    EXPECT_EQ(p3->width(), 3);
+    EXPECT_FALSE(cache.isPreloading("gfx/Next/p3.png"));
+    auto third = eng::Scene::create("Third");
+    eng::Sprite* shown = eng::addTo(*third, eng::Sprite::createWithTexture(p3));
+    shown->setPosition(512, 384);
+    shown->setScale(200);
+
+    // The rest reach the cache frame by frame without being asked for; the broken one as the placeholder.
+    for (int frame = 0; frame < 600 && (cache.isPreloading("gfx/Next/p5.png") || !cache.contains("gfx/Next/p5.png") ||
+                                        !cache.contains("gfx/Next/broken.png"));
+         ++frame) {
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(cache.contains("gfx/Next/p" + std::to_string(i) + ".png")) << i;
+    }
+    ASSERT_TRUE(cache.contains("gfx/Next/broken.png"));
+    EXPECT_TRUE(cache.get("gfx/Next/broken.png")->isPlaceholder());
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "broken.png"), 1);
+
+    // The screen asked for gfx/Next is on; the one after it asks only for gfx/Other: of gfx/Next, only the
+    // picture it shows stays.
+    h.run(eng::Scene::create("Second"));
+    h.step();
+    EXPECT_TRUE(cache.contains("gfx/Next/p0.png")) << "asked for by the screen before: kept";
+    cache.preloadFolder("gfx/Other/");
+    h.run(third);
+    h.step();
+    EXPECT_TRUE(cache.contains("gfx/Next/p3.png"));
+    EXPECT_FALSE(cache.contains("gfx/Next/p0.png"));
+    EXPECT_FALSE(cache.contains("gfx/Next/broken.png"));
+    EXPECT_TRUE(cache.contains("gfx/root.png")) << "pictures outside preloaded folders stay cached";
+    EXPECT_TRUE(cache.contains("gfx/Other/o.png") || cache.isPreloading("gfx/Other/o.png"));
+    const Image shot = h.shot();
+    const Color4B drawn = shot.pixel(32, 24);
+    EXPECT_NE(drawn, (Color4B{0, 0, 0, 255})) << "the preloaded picture is drawn";
 }
 
 } // namespace

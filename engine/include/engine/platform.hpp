@@ -86,6 +86,8 @@ public:
     // thread while the engine thread uses the codec, and silent: a failure returns nullopt with the reason in
     // `error`, for the caller to log on its own thread. The default is a backend that cannot encode.
     virtual std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error);
+    // True when decodeFile may be called from several threads at once (the texture cache then decodes ahead).
+    virtual bool decodesOnAnyThread() const { return false; }
 };
 
 enum class TextAlign { Left, Center, Right };

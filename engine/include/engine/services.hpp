@@ -32,6 +32,8 @@ public:
     // An absolute path is returned as it is; anything else is joined to the asset root.
     std::string fullPathForAsset(const std::string& path) const;
     static bool exists(const std::string& path);
+    // Names of the plain files in the folder `path`, in no particular order; empty when it cannot be read.
+    static std::vector<std::string> listFiles(const std::string& path);
     static std::optional<std::string> readFile(const std::string& path);
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file. Safe
     // from any thread and silent (the caller logs): false when the folder is missing or not writable, or the disk

@@ -47,9 +47,21 @@ private:
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Shares pictures by path. Entries live until removed or the cache is cleared.
+class ImagePreloader;
+
+// Shares pictures by path. Entries live until removed, the cache is cleared, or, at a change of running scene,
+// nothing uses them any more and no preload asked for them (see afterFrame).
+//
+// Loading ahead: preloadFolder decodes a folder's pictures on worker threads while the app runs. get() of one of
+// them takes the decoded picture, waiting for it when a worker still has it in hand, so what a run shows never
+// depends on the workers' speed; afterFrame makes device textures of decoded pictures on the engine thread, a few
+// milliseconds' worth a frame, so that the screen that needs them opens without decoding or uploading.
 class TextureCache {
 public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
     // Never null: a missing picture gives the placeholder (warned once per path).
     TexturePtr get(const std::string& path);
     bool contains(const std::string& path) const;
@@ -67,8 +79,25 @@ public:
     // The 64 x 64 magenta-and-black checker shown in place of a missing picture.
     static Image placeholderImage();
 
+    // Queues every picture file (.png, .jpg) in the asset folder `folder` ("gfx/SceneMenu/") for decoding ahead;
+    // pictures already cached or queued are skipped, and a folder that does not exist is no error. Does nothing
+    // when the platform's codec cannot decode away from the engine thread.
+    void preloadFolder(const std::string& folder);
+    // Whether `path` is queued or decoded ahead and not yet taken.
+    bool isPreloading(const std::string& path);
+    // Once a frame, on the engine thread. With a new running scene: drops the cached pictures of preloaded
+    // folders that nothing uses and that lie outside the folders preloaded since the scene before (the new
+    // scene's next screens), and the queued ones outside them. Then makes device textures of decoded pictures
+    // for up to `uploadSeconds`.
+    void afterFrame(const void* runningScene, double uploadSeconds = 0.004);
+
 private:
+    TexturePtr makeTexture(const std::string& path, std::optional<Image> image);
     std::unordered_map<std::string, TexturePtr> m_textures;
+    std::unique_ptr<ImagePreloader> m_preloader; // made on the first preload
+    std::vector<std::string> m_wantedFolders;    // preloaded since the last change of running scene
+    std::vector<std::string> m_preloadedFolders; // every folder ever preloaded
+    const void* m_lastScene = nullptr;
 };
 
 // A rectangle of a texture, in texture pixels with the origin at the top-left corner (y down).

@@ -133,6 +133,9 @@ public:
         return image;
     }
 
+    // SDL2_image keeps no state between decodes, and SDL's error message is kept per thread.
+    bool decodesOnAnyThread() const override { return true; }
+
     bool writePng(const std::string& path, const Image& image) override {
         if (!image.hasPixels() || image.width <= 0 || image.height <= 0 ||
             image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {

@@ -1,0 +1,122 @@
+#include "image_preloader_internal.hpp"
+
+#include <algorithm>
+
+namespace eng {
+
+ImagePreloader::ImagePreloader(ImageCodec& codec, int workers) : m_codec(codec) {
+    for (int i = 0; i < workers; ++i) {
+        m_workers.emplace_back([this] { work(); });
+    }
+}
+
+ImagePreloader::~ImagePreloader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
+}
+
+void ImagePreloader::request(const std::string& key, const std::string& fullPath) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_entries.count(key) != 0) {
+            return;
+        }
+        m_entries.emplace(key, Entry{fullPath, State::Queued, std::nullopt, m_nextOrder++});
+        m_queue.push_back(key);
+    }
+    m_wake.notify_one();
+}
+
+bool ImagePreloader::has(const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    return m_entries.count(key) != 0;
+}
+
+std::optional<std::optional<Image>> ImagePreloader::take(const std::string& key) {
+    std::unique_lock lock(m_mutex);
+    auto found = m_entries.find(key);
+    if (found == m_entries.end()) {
+        return std::nullopt;
+    }
+    if (found->second.state == State::Queued) {
+        // No worker has started on it: decoding it here is sooner than waiting for one.
+        const std::string path = found->second.fullPath;
+        m_entries.erase(found);
+        m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), key), m_queue.end());
+        lock.unlock();
+        return m_codec.decodeFile(path);
+    }
+    m_done.wait(lock, [&] { return found->second.state == State::Done; });
+    std::optional<Image> image = std::move(found->second.image);
+    m_entries.erase(found);
+    return image;
+}
+
+std::vector<std::string> ImagePreloader::decoded(std::size_t limit) {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::pair<std::uint64_t, std::string>> done;
+    for (const auto& [key, entry] : m_entries) {
+        if (entry.state == State::Done) {
+            done.emplace_back(entry.order, key);
+        }
+    }
+    std::sort(done.begin(), done.end());
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < done.size() && i < limit; ++i) {
+        keys.push_back(done[i].second);
+    }
+    return keys;
+}
+
+void ImagePreloader::keepOnly(const std::vector<std::string>& prefixes) {
+    std::lock_guard lock(m_mutex);
+    auto wanted = [&](const std::string& key) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const std::string& prefix) { return key.rfind(prefix, 0) == 0; });
+    };
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        // A picture in a worker's hands stays until it is done; the worker still owns the entry.
+        if (!wanted(it->first) && it->second.state != State::Decoding) {
+            if (it->second.state == State::Queued) {
+                m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), it->first), m_queue.end());
+            }
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ImagePreloader::work() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) {
+            return;
+        }
+        const std::string key = m_queue.front();
+        m_queue.pop_front();
+        auto found = m_entries.find(key);
+        if (found == m_entries.end()) {
+            continue;
+        }
+        found->second.state = State::Decoding;
+        const std::string path = found->second.fullPath;
+        lock.unlock();
+        std::optional<Image> image = m_codec.decodeFile(path);
+        lock.lock();
+        // std::map keeps its nodes in place, and nothing erases an entry a worker is decoding.
+        found->second.image = std::move(image);
+        found->second.state = State::Done;
+        m_done.notify_all();
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,62 @@
+// Pictures decoded on worker threads ahead of need, for the texture cache.
+//
+// The cache asks for files by key (the asset path it caches them under); two workers decode them with the
+// platform's codec, oldest request first. take() hands a picture over to the engine thread: at once when it is
+// decoded, after waiting when a worker has it in hand, and decoded right there when no worker has started on it,
+// so that a run never depends on how fast the workers are. Workers touch nothing but the codec and their own
+// queue; the warning for a picture that cannot load is the cache's, on the engine thread, when it takes it.
+#pragma once
+
+#include "engine/platform.hpp"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class ImagePreloader {
+public:
+    explicit ImagePreloader(ImageCodec& codec, int workers = 2);
+    // Stops the workers after the pictures they are decoding; queued requests are dropped.
+    ~ImagePreloader();
+    ImagePreloader(const ImagePreloader&) = delete;
+    ImagePreloader& operator=(const ImagePreloader&) = delete;
+
+    // Queues `fullPath` under `key`; a key already queued, in hand or decoded is left as it is.
+    void request(const std::string& key, const std::string& fullPath);
+    bool has(const std::string& key);
+    // The outcome for `key` (nullopt inside: the file is missing or does not decode), removed from the
+    // preloader; nullopt outside when the key was never requested.
+    std::optional<std::optional<Image>> take(const std::string& key);
+    // Keys whose pictures are decoded and waiting, oldest first, at most `limit`.
+    std::vector<std::string> decoded(std::size_t limit);
+    // Drops every request and decoded picture whose key does not start with one of `prefixes`.
+    void keepOnly(const std::vector<std::string>& prefixes);
+
+private:
+    enum class State { Queued, Decoding, Done };
+    struct Entry {
+        std::string fullPath;
+        State state = State::Queued;
+        std::optional<Image> image;
+        std::uint64_t order = 0;
+    };
+    void work();
+
+    ImageCodec& m_codec;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::deque<std::string> m_queue;
+    std::map<std::string, Entry> m_entries;
+    std::uint64_t m_nextOrder = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace eng
