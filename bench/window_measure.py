@@ -46,22 +46,26 @@ class Xvfb:
         self.proc.wait()
 
 
-def env_for(xvfb, renderer):
+def env_for(xvfb, renderer, drawing_on_engine_thread=False):
     env = dict(os.environ, DISPLAY=xvfb.display, SDL_AUDIODRIVER="dummy")
+    if drawing_on_engine_thread:
+        # llvmpipe rasterises on the calling thread: the engine thread's processor time then counts all the work
+        # of a frame, drawing included, whatever else the machine is doing.
+        env["LP_NUM_THREADS"] = "0"
     env.pop("WAYLAND_DISPLAY", None)
     if renderer:
         env["SDL_RENDER_DRIVER"] = renderer
     return env
 
 
-def run_program(args, xvfb, renderer, script_lines, frame_times):
+def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engine_thread=False):
     """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB)."""
     with tempfile.TemporaryDirectory() as data:
         cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
                "--shots", os.path.join(data, "shots")]
         start = time.time()
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                env=env_for(xvfb, renderer), text=True)
+                                env=env_for(xvfb, renderer, drawing_on_engine_thread), text=True)
         for line in script_lines:
             proc.stdin.write(line + "\n")
             proc.stdin.flush()
@@ -80,8 +84,9 @@ def read_frames(path):
             if line.startswith("# first_present_epoch"):
                 first_epoch = float(line.split()[2])
             elif not line.startswith("#"):
-                t, ms, scene = line.split()
-                frames.append((float(t), float(ms), scene))
+                parts = line.split()
+                cpu = float(parts[3]) if len(parts) > 3 else 0.0
+                frames.append((float(parts[0]), float(parts[1]), parts[2], cpu))
     return first_epoch, frames
 
 
@@ -100,7 +105,7 @@ def pacing(args):
         menu = [f for f in frames if f[2] == "SceneMenu"]
         # From the fireworks on: the menu's first second holds its opening and the change of screen.
         t0 = menu[0][0] + 1.0 if menu else 0
-        periods = [ms for t, ms, scene in menu if t > t0]
+        periods = [f[1] for f in menu if f[0] > t0]
         p50, p99 = percentile(periods, 50), percentile(periods, 99)
         p50s.append(p50), p99s.append(p99), maxes.append(max(periods))
         print("run %d: %d menu frames, P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (run + 1, len(periods), p50, p99,
@@ -136,21 +141,29 @@ def stalls(args):
     worst_by_scene, peaks = {}, []
     for run in range(args.runs):
         with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
-            _, peak = run_program(args, x, args.renderer, walk_script(), ft.name)
+            _, peak = run_program(args, x, args.renderer, walk_script(), ft.name, drawing_on_engine_thread=True)
             _, frames = read_frames(ft.name)
         peaks.append(peak)
         changes = []
+        typical = statistics.median(f[3] for f in frames)
         for i in range(1, len(frames)):
             if frames[i][2] != frames[i - 1][2]:
-                # The frame that shows the new screen and the two after it.
-                longest = max(ms for _, ms, _ in frames[i:i + 3])
-                changes.append((frames[i][2], longest))
-                worst_by_scene.setdefault(frames[i][2], []).append(longest)
-        print("run %d: %d screen changes, longest frame at a change %.1f ms (%s), peak memory %.0f MB" % (
-            run + 1, len(changes), max(c[1] for c in changes), max(changes, key=lambda c: c[1])[0], peak))
-    print("longest frame when each screen opens (median over runs of each run's worst):")
-    for scene, values in sorted(worst_by_scene.items(), key=lambda kv: -statistics.median(kv[1])):
-        print("  %-34s %6.1f ms" % (scene, statistics.median(values)))
+                # The frame that shows the new screen and the two after it (the change itself happens in the
+                # frame before the new name shows, so that one counts too).
+                window = frames[i - 1:i + 3]
+                wall = max(f[1] for f in window)
+                cpu = max(f[3] for f in window)
+                changes.append((frames[i][2], wall, cpu))
+                worst_by_scene.setdefault(frames[i][2], []).append((wall, cpu))
+        worst = max(changes, key=lambda c: c[2])
+        print("run %d: %d screen changes; a typical frame %.1f ms of engine-thread processor time; the worst change "
+              "%.1f ms of it (%s), %.1f ms on the wall clock; peak memory %.0f MB" % (
+                  run + 1, len(changes), typical, worst[2], worst[0], worst[1], peak))
+    print("longest frame when each screen opens, engine-thread processor ms / wall ms "
+          "(median over runs of each run's worst):")
+    for scene, values in sorted(worst_by_scene.items(), key=lambda kv: -statistics.median(v[1] for v in kv[1])):
+        print("  %-34s %6.1f / %6.1f" % (scene, statistics.median(v[1] for v in values),
+                                         statistics.median(v[0] for v in values)))
     print("peak memory, median of %d: %.0f MB" % (args.runs, statistics.median(peaks)))
 
 

@@ -40,7 +40,7 @@ const char* usageText() {
            "  --script FILE    automation commands from FILE, or - for standard input (one JSON reply each)\n"
            "  --events FILE    event log, one JSON object a line\n"
            "  --shots DIR      where `shot` writes pictures (default ./tour/)\n"
-           "  --frame-times FILE  window: one line per presented frame (clock, milliseconds, scene)\n"
+           "  --frame-times FILE  window: one line per presented frame (clock, ms, scene, cpu ms)\n"
            "  --monkey N       headless: N seeded random touches, keys and pause/resume pairs\n"
            "  --fair           with --monkey: every screen started in turn for an even share of the events\n"
            "  --help           this text\n"

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sstream>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -150,7 +151,15 @@ void waitUntil(eng::Window& window, double deadline) {
     }
 }
 
-// One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene.
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene,
+// and the engine thread's processor milliseconds for the frame.
 class FrameTimesLog {
 public:
     explicit FrameTimesLog(const std::string& path) {
@@ -170,7 +179,9 @@ public:
     FrameTimesLog(const FrameTimesLog&) = delete;
     FrameTimesLog& operator=(const FrameTimesLog&) = delete;
 
-    void presented(double now, const eng::Scene* scene, bool pacedByDisplay) {
+    // `cpuMilliseconds`: processor time the engine thread spent on the frame, which unlike the wall clock does
+    // not grow when other programs keep the machine busy.
+    void presented(double now, const eng::Scene* scene, bool pacedByDisplay, double cpuMilliseconds) {
         if (!m_file) {
             return;
         }
@@ -184,8 +195,8 @@ public:
             m_pacedByDisplay = pacedByDisplay;
             std::fprintf(m_file, "# paced_by %s\n", pacedByDisplay ? "display" : "deadline");
         }
-        std::fprintf(m_file, "%.6f %.3f %s\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
-                     scene ? scene->name().c_str() : "-");
+        std::fprintf(m_file, "%.6f %.3f %s %.3f\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
+                     scene ? scene->name().c_str() : "-", cpuMilliseconds);
         m_last = now;
     }
 
@@ -218,6 +229,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     double last = window->nowSeconds();
     while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
         const double frameStart = window->nowSeconds();
+        const double frameCpuStart = threadCpuMilliseconds();
         eng::PlatformEvent event;
         while (window->pollEvent(event)) {
             using Kind = eng::PlatformEvent::Kind;
@@ -287,7 +299,8 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         const double presentStart = window->nowSeconds();
         graphics->present();
         const double presentEnd = window->nowSeconds();
-        frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay());
+        frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay(),
+                             threadCpuMilliseconds() - frameCpuStart);
         const double interval = std::max(0.001, director.animationInterval());
         waitUntil(*window, pacer.framePresented(frameStart, presentStart, presentEnd, interval));
     }
