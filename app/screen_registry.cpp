@@ -21,7 +21,11 @@
 
 namespace {
 template <typename Screen> constexpr ScreenEntry screen() {
-    return {Screen::kSceneName, &Screen::createScene};
+    if constexpr (requires { Screen::kPictureFolders; }) {
+        return {Screen::kSceneName, &Screen::createScene, Screen::kPictureFolders};
+    } else {
+        return {Screen::kSceneName, &Screen::createScene};
+    }
 }
 
 const ScreenEntry kScreens[] = {
@@ -61,6 +65,15 @@ ScreenFactory findScreen(std::string_view name) {
     const auto* it = std::find_if(std::begin(kScreens), std::end(kScreens),
                                   [name](const ScreenEntry& entry) { return name == entry.name; });
     return it == std::end(kScreens) ? nullptr : it->factory;
+}
+
+std::vector<std::string> screenPictureFolders(std::string_view name) {
+    const auto* it = std::find_if(std::begin(kScreens), std::end(kScreens),
+                                  [name](const ScreenEntry& entry) { return name == entry.name; });
+    if (it == std::end(kScreens) || it->pictureFolders.empty()) {
+        return {std::string(name)};
+    }
+    return {it->pictureFolders.begin(), it->pictureFolders.end()};
 }
 
 bool isScreenNotBuilt(std::string_view name) {

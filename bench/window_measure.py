@@ -159,11 +159,12 @@ def stalls(args):
         print("run %d: %d screen changes; a typical frame %.1f ms of engine-thread processor time; the worst change "
               "%.1f ms of it (%s), %.1f ms on the wall clock; peak memory %.0f MB" % (
                   run + 1, len(changes), typical, worst[2], worst[0], worst[1], peak))
-    print("longest frame when each screen opens, engine-thread processor ms / wall ms "
-          "(median over runs of each run's worst):")
+    print("longest frame when each screen opens, engine-thread processor ms (median and worst of every opening "
+          "in all runs) / wall ms (median):")
     for scene, values in sorted(worst_by_scene.items(), key=lambda kv: -statistics.median(v[1] for v in kv[1])):
-        print("  %-34s %6.1f / %6.1f" % (scene, statistics.median(v[1] for v in values),
-                                         statistics.median(v[0] for v in values)))
+        print("  %-34s %6.1f %6.1f / %6.1f  (%d openings)" % (
+            scene, statistics.median(v[1] for v in values), max(v[1] for v in values),
+            statistics.median(v[0] for v in values), len(values)))
     print("peak memory, median of %d: %.0f MB" % (args.runs, statistics.median(peaks)))
 
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/screen_registry.hpp"
 
 int KelvoRes::mode = 0;
 
@@ -25,7 +26,10 @@ eng::SpritePtr KelvoRes::createSprite(const std::string& name) {
 }
 
 void KelvoRes::preloadScreenPictures(const std::string& screenClass) {
-    if (!screenClass.empty() && eng::Engine::exists()) {
-        eng::engine().textures().preloadFolder(std::string(kPictureFolder) + screenClass + "/");
+    if (screenClass.empty() || !eng::Engine::exists()) {
+        return;
+    }
+    for (const std::string& folder : screenPictureFolders(screenClass)) {
+        eng::engine().textures().preloadFolder(std::string(kPictureFolder) + folder + "/");
     }
 }

@@ -18,8 +18,8 @@ public:
     // "gfx/" + name: the file a picture name stands for.
     static std::string picturePath(const std::string& name);
 
-    // Starts decoding the pictures of the screen `screenClass` (its folder "gfx/<screenClass>/") ahead of need,
-    // so that opening it later does not stop a frame to decode them.
+    // Starts decoding the pictures of the screen `screenClass` ahead of need (its folder "gfx/<screenClass>/", or
+    // the folders it names in kPictureFolders), so that opening it later does not stop a frame to decode them.
     static void preloadScreenPictures(const std::string& screenClass);
 
     static int mode;

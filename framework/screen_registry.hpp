@@ -8,13 +8,18 @@
 #include "engine/director.hpp"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using ScreenFactory = eng::ScenePtr (*)();
 
 struct ScreenEntry {
     const char* name = ""; // the scene class name, which is also the engine scene's name
     ScreenFactory factory = nullptr;
+    // The folders under "gfx/" that hold the screen's pictures, from the screen's own kPictureFolders where it
+    // declares one; empty means the one folder named after the screen.
+    std::span<const char* const> pictureFolders = {};
 };
 
 // Every screen of the build, in the order of the app's flow.
@@ -25,4 +30,7 @@ std::span<const char* const> screensNotBuilt();
 
 // The factory registered under `name`; nullptr when there is none.
 ScreenFactory findScreen(std::string_view name);
+// The folders of the pictures of the screen `name` ("DialogResults"), without "gfx/"; the screen's own name for a
+// screen that declares none or is not registered.
+std::vector<std::string> screenPictureFolders(std::string_view name);
 bool isScreenNotBuilt(std::string_view name);

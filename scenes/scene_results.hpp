@@ -9,6 +9,8 @@
 class SceneResults final : public KelvoScene<SceneResults> {
 public:
     static constexpr const char* kSceneName = "SceneResults";
+    // Its pictures live in folders of other names.
+    static constexpr const char* kPictureFolders[] = {"DialogResults", "SceneResult"};
 
     // Closing targets: 0 the main menu, 1..4 the quiz games (GlobalVar::resultsGame's codes).
     enum Target { kMenu = 0, kMemory = 1, kCounting = 2, kGuessTheNumber = 3, kCountObject = 4 };

@@ -1,6 +1,7 @@
 // The texture cache: one texture per path, a visible placeholder (warned once) for pictures that cannot load.
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/png_header.hpp"
 #include "engine/sprite.hpp"
 #include "image_preloader_internal.hpp"
 
@@ -94,9 +95,17 @@ void TextureCache::preloadFolder(const std::string& folder) {
             continue;
         }
         const std::string path = prefix + name;
-        if (m_textures.count(path) != 0) {
+        if (m_textures.count(path) != 0 || (m_preloader && m_preloader->has(path))) {
             continue;
         }
+        // Within the budget of pixels decoded ahead per change of screen; what does not fit is decoded when
+        // it is needed, as without loading ahead. Sizes come from the files' headers (JPEG counts as small).
+        const std::optional<PngSize> size = readPngSize(e.files().fullPathForAsset(path));
+        const long long bytes = size ? 4LL * size->width * size->height : 0;
+        if (m_aheadBytes + bytes > kPreloadBudgetBytes) {
+            continue;
+        }
+        m_aheadBytes += bytes;
         if (!m_preloader) {
             m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
         }
@@ -126,6 +135,7 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
             m_preloader->keepOnly(m_wantedFolders);
         }
         m_wantedFolders.clear();
+        m_aheadBytes = 0;
     }
     if (!m_preloader || !Engine::exists() || !Engine::get().platform().graphics()) {
         return;

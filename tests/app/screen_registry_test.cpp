@@ -4,6 +4,10 @@
 #include "framework/screen_registry.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
+#include "engine/services.hpp"
+#include "engine/testing/harness.hpp"
+
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -42,6 +46,24 @@ TEST(ScreenRegistry, EveryClosingRowNamesAKnownScreenAndEveryFactoryMakesItsScre
     for (const ScreenEntry& entry : registeredScreens().subspan(1)) {
         EXPECT_TRUE(named.count(entry.name)) << "no screen leads to " << entry.name;
     }
+}
+
+// Pictures are decoded ahead from the folders a screen names (its own name unless it declares others): each of
+// them must exist in the demo pack and hold pictures, or loading ahead silently finds nothing for that screen.
+TEST(ScreenRegistry, EveryScreensPictureFoldersExistInTheDemoPack) {
+    const std::string pack = eng::testing::demoAssetRoot();
+    ASSERT_FALSE(pack.empty());
+    for (const ScreenEntry& entry : registeredScreens()) {
+        const std::vector<std::string> folders = screenPictureFolders(entry.name);
+        ASSERT_FALSE(folders.empty()) << entry.name;
+        for (const std::string& folder : folders) {
+            const auto files = eng::FileSystem::listFiles(pack + "/gfx/" + folder);
+            EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                    [](const std::string& f) { return f.size() > 4 && f.ends_with(".png"); }))
+                << entry.name << ": no pictures in gfx/" << folder;
+        }
+    }
+    EXPECT_EQ(screenPictureFolders("NoSuchScreen"), std::vector<std::string>{"NoSuchScreen"});
 }
 
 } // namespace

@@ -80,8 +80,11 @@ public:
     static Image placeholderImage();
 
     // Queues every picture file (.png, .jpg) in the asset folder `folder` ("gfx/SceneMenu/") for decoding ahead;
-    // pictures already cached or queued are skipped, and a folder that does not exist is no error. Does nothing
-    // when the platform's codec cannot decode away from the engine thread.
+    // pictures already cached or queued are skipped, and a folder that does not exist is no error. At most
+    // kPreloadBudgetBytes of pixels are queued between two changes of running scene (first asked, first
+    // queued); the rest are decoded when needed. Does nothing when the platform's codec cannot decode away from
+    // the engine thread.
+    static constexpr long long kPreloadBudgetBytes = 24LL << 20;
     void preloadFolder(const std::string& folder);
     // Whether `path` is queued or decoded ahead and not yet taken.
     bool isPreloading(const std::string& path);
@@ -98,6 +101,7 @@ private:
     std::vector<std::string> m_wantedFolders;    // preloaded since the last change of running scene
     std::vector<std::string> m_preloadedFolders; // every folder ever preloaded
     const void* m_lastScene = nullptr;
+    long long m_aheadBytes = 0; // pixels (RGBA bytes) queued ahead since the last change of running scene
 };
 
 // A rectangle of a texture, in texture pixels with the origin at the top-left corner (y down).
