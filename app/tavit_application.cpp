@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"
+#include "framework/kelvo_res.hpp"
 #include "scenes/scene_splash.hpp"
 
 TavitApplication::~TavitApplication() {
@@ -34,6 +35,9 @@ bool TavitApplication::didFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     applyDesignResolution();
 
+    // The first screen's pictures are decoded by the loading-ahead workers beside the engine thread, which takes
+    // its share as it builds the screen: the first frame comes sooner than with one decoder.
+    KelvoRes::preloadScreenPictures(SceneSplash::kSceneName);
     eng::ScenePtr first = SceneSplash::createScene();
     if (!first) {
         ENG_LOG(Error, "main", "the splash screen could not be built; starting with an empty screen");
