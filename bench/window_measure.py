@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the program in a real window under a private Xvfb server.
 
-  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software]
+  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH]
       frame periods on the menu with its fireworks: P50 and P99 in milliseconds, median over the runs
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
@@ -62,7 +62,7 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
     """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB)."""
     with tempfile.TemporaryDirectory() as data:
         cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
-               "--shots", os.path.join(data, "shots")]
+               "--shots", os.path.join(data, "shots"), "--size", args.size]
         start = time.time()
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 env=env_for(xvfb, renderer, drawing_on_engine_thread), text=True)
@@ -194,6 +194,8 @@ def main():
     parser.add_argument("--runs", type=int, default=None)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--renderer", choices=["opengl", "software"], default=None)
+    parser.add_argument("--size", default="1024x768", help="window size; a small one measures the pacing clock "
+                        "apart from the cost of filling pixels on a busy machine")
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "desktop", "tavitvelora"))
     args = parser.parse_args()
     if args.runs is None:
