@@ -77,12 +77,17 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
         return start, usage.ru_maxrss / 1024.0
 
 
+FIRST_CPU = {}
+
+
 def read_frames(path):
     first_epoch, frames = None, []
     with open(path) as f:
         for line in f:
             if line.startswith("# first_present_epoch"):
                 first_epoch = float(line.split()[2])
+            elif line.startswith("# first_present_process_cpu_ms"):
+                FIRST_CPU[path] = float(line.split()[2])
             elif not line.startswith("#"):
                 parts = line.split()
                 cpu = float(parts[3]) if len(parts) > 3 else 0.0
@@ -116,14 +121,20 @@ def pacing(args):
 
 
 def coldstart(args):
-    times = []
+    times, cpus = [], []
     for run in range(args.runs):
         with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
             start, _ = run_program(args, x, args.renderer, ["frames 2", "quit"], ft.name)
             first, _ = read_frames(ft.name)
+            cpu = FIRST_CPU.get(ft.name)
         times.append(1000 * (first - start))
-        print("run %d: first frame presented %.1f ms after the process started" % (run + 1, times[-1]))
-    print("median of %d: %.1f ms (range %.1f-%.1f)" % (args.runs, statistics.median(times), min(times), max(times)))
+        if cpu is not None:
+            cpus.append(cpu)
+        print("run %d: first frame presented %.1f ms after the process started%s" % (
+            run + 1, times[-1], "" if cpu is None else ", %.1f ms of processor time by then (all threads)" % cpu))
+    print("median of %d: %.1f ms (range %.1f-%.1f)%s" % (
+        args.runs, statistics.median(times), min(times), max(times),
+        "" if not cpus else "; processor time %.1f ms" % statistics.median(cpus)))
 
 
 def walk_script():

@@ -190,6 +190,11 @@ public:
             const double epoch =
                 std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
             std::fprintf(m_file, "# first_present_epoch %.6f\n", epoch);
+            // And the processor time the whole process had used by then, every thread counted.
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(m_file, "# first_present_process_cpu_ms %.3f\n",
+                         double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6);
         }
         if (pacedByDisplay != m_pacedByDisplay) {
             m_pacedByDisplay = pacedByDisplay;
