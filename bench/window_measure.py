@@ -91,7 +91,8 @@ def read_frames(path):
             elif not line.startswith("#"):
                 parts = line.split()
                 cpu = float(parts[3]) if len(parts) > 3 else 0.0
-                frames.append((float(parts[0]), float(parts[1]), parts[2], cpu))
+                step = float(parts[4]) if len(parts) > 4 else 0.0
+                frames.append((float(parts[0]), float(parts[1]), parts[2], cpu, step))
     return first_epoch, frames
 
 
@@ -149,7 +150,11 @@ def walk_script():
 
 
 def stalls(args):
-    worst_by_scene, peaks = {}, []
+    """Three figures per opening of a screen, over the frame before the new name shows and the three after it:
+    the longest wall-clock frame, the longest engine-thread processor time of a frame (drawing included, llvmpipe
+    drawing on that thread), and the longest processor time of a frame's step (logic and the building of screens,
+    where decoding on the engine thread shows)."""
+    by_scene, peaks = {}, []
     for run in range(args.runs):
         with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
             _, peak = run_program(args, x, args.renderer, walk_script(), ft.name, drawing_on_engine_thread=True)
@@ -159,23 +164,20 @@ def stalls(args):
         typical = statistics.median(f[3] for f in frames)
         for i in range(1, len(frames)):
             if frames[i][2] != frames[i - 1][2]:
-                # The frame that shows the new screen and the two after it (the change itself happens in the
-                # frame before the new name shows, so that one counts too).
                 window = frames[i - 1:i + 3]
-                wall = max(f[1] for f in window)
-                cpu = max(f[3] for f in window)
-                changes.append((frames[i][2], wall, cpu))
-                worst_by_scene.setdefault(frames[i][2], []).append((wall, cpu))
-        worst = max(changes, key=lambda c: c[2])
-        print("run %d: %d screen changes; a typical frame %.1f ms of engine-thread processor time; the worst change "
-              "%.1f ms of it (%s), %.1f ms on the wall clock; peak memory %.0f MB" % (
-                  run + 1, len(changes), typical, worst[2], worst[0], worst[1], peak))
-    print("longest frame when each screen opens, engine-thread processor ms (median and worst of every opening "
-          "in all runs) / wall ms (median):")
-    for scene, values in sorted(worst_by_scene.items(), key=lambda kv: -statistics.median(v[1] for v in kv[1])):
-        print("  %-34s %6.1f %6.1f / %6.1f  (%d openings)" % (
-            scene, statistics.median(v[1] for v in values), max(v[1] for v in values),
-            statistics.median(v[0] for v in values), len(values)))
+                change = (frames[i][2], max(f[1] for f in window), max(f[3] for f in window),
+                          max(f[4] for f in window))
+                changes.append(change)
+                by_scene.setdefault(frames[i][2], []).append(change[1:])
+        worst = max(changes, key=lambda c: c[3])
+        print("run %d: %d screen changes; typical frame %.1f ms engine-thread processor time; worst step at a "
+              "change %.1f ms (%s); peak memory %.0f MB" % (run + 1, len(changes), typical, worst[3], worst[0], peak))
+    print("per screen opened, median over every opening in all runs: wall ms / frame cpu ms / step cpu ms "
+          "(worst step cpu ms):")
+    for scene, values in sorted(by_scene.items(), key=lambda kv: -statistics.median(v[2] for v in kv[1])):
+        print("  %-34s %7.1f / %6.1f / %6.1f  (%6.1f; %d openings)" % (
+            scene, statistics.median(v[0] for v in values), statistics.median(v[1] for v in values),
+            statistics.median(v[2] for v in values), max(v[2] for v in values), len(values)))
     print("peak memory, median of %d: %.0f MB" % (args.runs, statistics.median(peaks)))
 
 

@@ -159,7 +159,7 @@ double threadCpuMilliseconds() {
 }
 
 // One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene,
-// and the engine thread's processor milliseconds for the frame.
+// and the engine thread's processor milliseconds for the whole frame and for its step (logic, screens built).
 class FrameTimesLog {
 public:
     explicit FrameTimesLog(const std::string& path) {
@@ -181,7 +181,8 @@ public:
 
     // `cpuMilliseconds`: processor time the engine thread spent on the frame, which unlike the wall clock does
     // not grow when other programs keep the machine busy.
-    void presented(double now, const eng::Scene* scene, bool pacedByDisplay, double cpuMilliseconds) {
+    void presented(double now, const eng::Scene* scene, bool pacedByDisplay, double cpuMilliseconds,
+                   double stepCpuMilliseconds) {
         if (!m_file) {
             return;
         }
@@ -200,8 +201,8 @@ public:
             m_pacedByDisplay = pacedByDisplay;
             std::fprintf(m_file, "# paced_by %s\n", pacedByDisplay ? "display" : "deadline");
         }
-        std::fprintf(m_file, "%.6f %.3f %s %.3f\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
-                     scene ? scene->name().c_str() : "-", cpuMilliseconds);
+        std::fprintf(m_file, "%.6f %.3f %s %.3f %.3f\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
+                     scene ? scene->name().c_str() : "-", cpuMilliseconds, stepCpuMilliseconds);
         m_last = now;
     }
 
@@ -290,7 +291,9 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         // A stall (a dragged window, a slow disk) must not jump animations across seconds.
         const double dt = std::clamp(stepTime - last, 0.0, eng::kMaxFrameStep);
         last = stepTime;
+        const double stepCpuStart = threadCpuMilliseconds();
         engine.stepFrame(dt);
+        const double stepCpu = threadCpuMilliseconds() - stepCpuStart;
         if (automation) {
             automation->afterFrame(stepTime);
         }
@@ -305,7 +308,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         graphics->present();
         const double presentEnd = window->nowSeconds();
         frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay(),
-                             threadCpuMilliseconds() - frameCpuStart);
+                             threadCpuMilliseconds() - frameCpuStart, stepCpu);
         const double interval = std::max(0.001, director.animationInterval());
         waitUntil(*window, pacer.framePresented(frameStart, presentStart, presentEnd, interval));
     }

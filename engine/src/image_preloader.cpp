@@ -99,6 +99,8 @@ void ImagePreloader::work() {
     while (true) {
         m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
         if (m_stopping) {
+            lock.unlock();
+            m_codec.threadEnding();
             return;
         }
         const std::string key = m_queue.front();

@@ -168,9 +168,11 @@ TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndLetGoWhenNoLongerWanted) {
     shown->setScale(200);
 
     // The rest reach the cache frame by frame without being asked for; the broken one as the placeholder.
-    for (int frame = 0; frame < 600 && (cache.isPreloading("gfx/Next/p5.png") || !cache.contains("gfx/Next/p5.png") ||
-                                        !cache.contains("gfx/Next/broken.png"));
-         ++frame) {
+    // (Up to a minute of real time: a sanitizer build on a busy machine decodes slowly.)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp &&
+           (cache.isPreloading("gfx/Next/p5.png") || !cache.contains("gfx/Next/p5.png") ||
+            !cache.contains("gfx/Next/broken.png"))) {
         h.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

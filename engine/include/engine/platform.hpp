@@ -88,6 +88,9 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error);
     // True when decodeFile may be called from several threads at once (the texture cache then decodes ahead).
     virtual bool decodesOnAnyThread() const { return false; }
+    // Called by a decoding thread that the engine started, as it ends: the place to free what the decoder keeps
+    // per thread.
+    virtual void threadEnding() {}
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -135,6 +135,8 @@ public:
 
     // SDL2_image keeps no state between decodes, and SDL's error message is kept per thread.
     bool decodesOnAnyThread() const override { return true; }
+    // SDL keeps that error message in storage of the thread's own, which it frees only for threads it started.
+    void threadEnding() override { SDL_TLSCleanup(); }
 
     bool writePng(const std::string& path, const Image& image) override {
         if (!image.hasPixels() || image.width <= 0 || image.height <= 0 ||
