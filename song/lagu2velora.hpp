@@ -39,6 +39,8 @@
 class Lagu2Velora final : public KelvoScene<Lagu2Velora> {
 public:
     static constexpr const char* kSceneName = "Lagu2Velora";
+    // Its closing panel borrows the results screen's pictures.
+    static constexpr const char* kPictureFolders[] = {"Lagu2Velora", "DialogResults", "SceneResult"};
 
     // Closing targets.
     enum Target { kNone = 0, kHome = 1, kReplay = 2 };

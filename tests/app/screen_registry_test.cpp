@@ -5,6 +5,7 @@
 #include "tests/scenes/app_fixture.hpp"
 
 #include "engine/services.hpp"
+#include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
 
 #include <algorithm>
@@ -48,19 +49,37 @@ TEST(ScreenRegistry, EveryClosingRowNamesAKnownScreenAndEveryFactoryMakesItsScre
     }
 }
 
-// Pictures are decoded ahead from the folders a screen names (its own name unless it declares others): each of
-// them must exist in the demo pack and hold pictures, or loading ahead silently finds nothing for that screen.
-TEST(ScreenRegistry, EveryScreensPictureFoldersExistInTheDemoPack) {
+// Pictures are decoded ahead from the folders a screen names (its own name unless it declares others). Every
+// picture a screen shows from a folder under gfx/ must come from one of them, or loading ahead misses it; and a
+// folder a screen declares must exist in the demo pack.
+TEST(ScreenRegistry, ThePicturesAScreenShowsLieInTheFoldersItNames) {
     const std::string pack = eng::testing::demoAssetRoot();
     ASSERT_FALSE(pack.empty());
     for (const ScreenEntry& entry : registeredScreens()) {
         const std::vector<std::string> folders = screenPictureFolders(entry.name);
         ASSERT_FALSE(folders.empty()) << entry.name;
-        for (const std::string& folder : folders) {
-            const auto files = eng::FileSystem::listFiles(pack + "/gfx/" + folder);
-            EXPECT_TRUE(std::any_of(files.begin(), files.end(),
-                                    [](const std::string& f) { return f.size() > 4 && f.ends_with(".png"); }))
-                << entry.name << ": no pictures in gfx/" << folder;
+        for (const char* declared : entry.pictureFolders) {
+            EXPECT_FALSE(eng::FileSystem::listFiles(pack + "/gfx/" + declared).empty())
+                << entry.name << " names gfx/" << declared << ", which holds nothing";
+        }
+        AppHarness app;
+        app.h().run(entry.factory());
+        app.h().step(30);
+        std::set<std::string> outside;
+        app.h().find([&](const eng::Node& node) {
+            const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
+            const std::string path = sprite ? sprite->imagePath() : "";
+            const auto slash = path.find('/', 4);
+            if (path.rfind("gfx/", 0) == 0 && slash != std::string::npos) {
+                const std::string folder = path.substr(4, slash - 4);
+                if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                    outside.insert(path);
+                }
+            }
+            return false;
+        });
+        for (const std::string& path : outside) {
+            ADD_FAILURE() << entry.name << " shows " << path << ", outside the folders it names";
         }
     }
     EXPECT_EQ(screenPictureFolders("NoSuchScreen"), std::vector<std::string>{"NoSuchScreen"});

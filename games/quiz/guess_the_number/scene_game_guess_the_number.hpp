@@ -23,6 +23,8 @@
 class SceneGameGuessTheNumber final : public KelvoScene<SceneGameGuessTheNumber> {
 public:
     static constexpr const char* kSceneName = "SceneGameGuessTheNumber";
+    // Its sound switch is the menu's picture.
+    static constexpr const char* kPictureFolders[] = {"SceneGameGuessTheNumber", "SceneMenu"};
     static constexpr int kTargetMenu = 0;
     static constexpr int kTargetChooser = 1;
     static constexpr int kTargetResults = 2;
