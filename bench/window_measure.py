@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Measures the program in a real window under a private Xvfb server.
 
-  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH]
-      frame periods on the menu with its fireworks: P50 and P99 in milliseconds, median over the runs
+  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH] [--screen menu|song]
+      frame periods on the menu with its fireworks (or in the song from its start): P50 and P99 in milliseconds,
+      median over the runs
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
   window_measure.py stalls   [--runs 3] [--renderer ...]
@@ -101,20 +102,29 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(round(p / 100.0 * (len(values) - 1))))]
 
 
+# Where pacing is measured: the script that gets there and measures, and the scene whose frames count.
+PACING_SCREENS = {
+    "menu": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "wait %g" % seconds, "quit"], "SceneMenu"),
+    # The menu's Song button, then the song from its first seconds on.
+    "song": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 355 259", "wait 2", "wait %g" % seconds,
+                              "quit"], "Lagu2Velora"),
+}
+
+
 def pacing(args):
     p50s, p99s, maxes = [], [], []
+    script, scene_name = PACING_SCREENS[args.screen]
     for run in range(args.runs):
         with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
-            run_program(args, x, args.renderer, ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "wait %g" % args.seconds,
-                                                 "quit"], ft.name)
+            run_program(args, x, args.renderer, script(args.seconds), ft.name)
             _, frames = read_frames(ft.name)
-        menu = [f for f in frames if f[2] == "SceneMenu"]
+        menu = [f for f in frames if f[2] == scene_name]
         # From the fireworks on: the menu's first second holds its opening and the change of screen.
         t0 = menu[0][0] + 1.0 if menu else 0
         periods = [f[1] for f in menu if f[0] > t0]
         p50, p99 = percentile(periods, 50), percentile(periods, 99)
         p50s.append(p50), p99s.append(p99), maxes.append(max(periods))
-        print("run %d: %d menu frames, P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (run + 1, len(periods), p50, p99,
+        print("run %d: %d frames, P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (run + 1, len(periods), p50, p99,
                                                                                  max(periods)))
     print("median of %d: P50 %.2f ms, P99 %.2f ms, longest %.2f ms" % (args.runs, statistics.median(p50s),
                                                                        statistics.median(p99s),
@@ -207,6 +217,7 @@ def main():
     parser.add_argument("--runs", type=int, default=None)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--renderer", choices=["opengl", "software"], default=None)
+    parser.add_argument("--screen", choices=sorted(PACING_SCREENS), default="menu", help="pacing: where")
     parser.add_argument("--size", default="1024x768", help="window size; a small one measures the pacing clock "
                         "apart from the cost of filling pixels on a busy machine")
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "desktop", "tavitvelora"))
