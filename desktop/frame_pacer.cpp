@@ -24,8 +24,9 @@ double FramePacer::framePresented(double frameStart, double presentStart, double
         }
         m_probing = false;
         const double typicalPeriod = median(m_periods), typicalWork = median(m_work);
-        m_display = typicalPeriod > 0.85 * intervalSeconds && typicalPeriod < 1.25 * intervalSeconds &&
-                    typicalWork < 0.7 * typicalPeriod;
+        const bool waits = typicalWork < 0.7 * typicalPeriod;
+        m_display = waits && typicalPeriod > 0.98 * intervalSeconds && typicalPeriod < 1.02 * intervalSeconds;
+        m_vsyncOff = waits && !m_display;
         m_periods = {};
         m_work = {};
         m_haveDeadline = false;

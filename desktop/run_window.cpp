@@ -231,7 +231,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     FrameTimesLog frameTimes(frameTimesPath);
     FramePacer pacer(window->vsyncAccepted());
     eng::Director& director = engine.director();
-    bool background = false, fingerDown = false, closed = false;
+    bool background = false, fingerDown = false, closed = false, vsyncTurnedOff = false;
     double last = window->nowSeconds();
     while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
         const double frameStart = window->nowSeconds();
@@ -310,7 +310,15 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay(),
                              threadCpuMilliseconds() - frameCpuStart, stepCpu);
         const double interval = std::max(0.001, director.animationInterval());
-        waitUntil(*window, pacer.framePresented(frameStart, presentStart, presentEnd, interval));
+        const double due = pacer.framePresented(frameStart, presentStart, presentEnd, interval);
+        if (pacer.wantsVsyncOff() && !vsyncTurnedOff) {
+            // Presents wait for a display of another rate; the deadlines pace from now on.
+            vsyncTurnedOff = true;
+            if (!window->setVsync(false)) {
+                ENG_LOG(Info, "RENDER", "vsync runs at another rate than the app and cannot be turned off");
+            }
+        }
+        waitUntil(*window, due);
     }
     return automation && automation->failed() ? 1 : 0;
 }

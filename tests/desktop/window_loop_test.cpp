@@ -218,4 +218,23 @@ TEST(FramePacer, TrustsADisplayThatWaitsAndLetsGoWhenItStops) {
     EXPECT_GT(due, now - 1e-12);
 }
 
+// Presents that wait, but for a display of another rate (a virtual server's 16 ms tick, a 144 Hz monitor), are
+// not trusted: the pacer asks for vsync off and paces by deadlines. One at the app's own rate is kept.
+TEST(FramePacer, ADisplayOfAnotherRateIsNotTrusted) {
+    struct Case {
+        double displayPeriod;
+        bool trusted;
+    };
+    for (const Case c : {Case{0.016, false}, Case{1.0 / 144, false}, Case{1.0 / 59.94, true}, Case{0.02, false}}) {
+        FramePacer pacer(true);
+        double now = 0;
+        for (int i = 0; i < 40; ++i) {
+            const double presentEnd = now + c.displayPeriod;
+            now = std::max(presentEnd, pacer.framePresented(now, now + 0.001, presentEnd, kInterval));
+        }
+        EXPECT_EQ(pacer.pacedByDisplay(), c.trusted) << c.displayPeriod;
+        EXPECT_EQ(pacer.wantsVsyncOff(), !c.trusted) << c.displayPeriod;
+    }
+}
+
 } // namespace

@@ -166,6 +166,8 @@ public:
     // True when the renderer accepted to present in step with the display (vsync). It may still not wait for
     // anything (a virtual display has no refresh), so the frame loop checks before relying on it.
     virtual bool vsyncAccepted() { return false; }
+    // Turns presenting in step with the display off (or on again) where the renderer can; false when it cannot.
+    virtual bool setVsync(bool /*on*/) { return false; }
 };
 
 // ----- embedded web views -----

@@ -53,6 +53,8 @@ public:
         return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
 
+    bool setVsync(bool on) override { return SDL_RenderSetVSync(m_renderer, on ? 1 : 0) == 0; }
+
     void sizeInPixels(int& width, int& height) override {
         if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) {
             SDL_GetWindowSize(m_window, &width, &height);
