@@ -160,7 +160,8 @@ def walk_script():
 
 
 def stalls(args):
-    """Three figures per opening of a screen, over the frame before the new name shows and the three after it:
+    """Three figures per opening of a screen, over the frames of the 0.75 s before the new name shows and the three
+    after it:
     the longest wall-clock frame, the longest engine-thread processor time of a frame (drawing included, llvmpipe
     drawing on that thread), and the longest processor time of a frame's step (logic and the building of screens,
     where decoding on the engine thread shows)."""
@@ -174,7 +175,12 @@ def stalls(args):
         typical = statistics.median(f[3] for f in frames)
         for i in range(1, len(frames)):
             if frames[i][2] != frames[i - 1][2]:
-                window = frames[i - 1:i + 3]
+                # A screen is built when the one before it closes, which may be a fade (0.5 s) before its name
+                # shows: the window reaches back 0.75 s.
+                first = i - 1
+                while first > 0 and frames[i][0] - frames[first - 1][0] < 0.75 and frames[first - 1][2] == frames[i - 1][2]:
+                    first -= 1
+                window = frames[first:i + 3]
                 change = (frames[i][2], max(f[1] for f in window), max(f[3] for f in window),
                           max(f[4] for f in window))
                 changes.append(change)
