@@ -16,7 +16,7 @@ struct RunHooks {
 // or could not be read.
 int runHeadless(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks);
 
-// Window: real-time frames (clamped), drawn and presented every frame, input to the director, minimise and restore
+// Window: real-time frames (a stall caught up in steps of at most kMaxFrameStep), drawn and presented every frame, input to the director, minimise and restore
 // to the application, until the window closes or the app ends. A script, if any, runs alongside: `wait S` and
 // `frames N` pass real time and frames, every other command runs as headless.
 int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks);
