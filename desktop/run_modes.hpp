@@ -16,9 +16,10 @@ struct RunHooks {
 // or could not be read.
 int runHeadless(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks);
 
-// Window: real-time frames (clamped), drawn and presented every frame and paced by FramePacer, input to the
-// director, minimise and restore to the application, until the window closes or the app ends. A script, if any,
-// runs alongside: `wait S` and `frames N` pass real time and frames, every other command runs as headless.
-// `frameTimesPath`, when given, receives one line per presented frame (FrameTimesLog in run_window.cpp).
+// Window: real-time frames (a stall caught up in steps of at most kMaxFrameStep), drawn and presented every frame
+// and paced by FramePacer, input to the director, minimise and restore to the application, until the window closes
+// or the app ends. A script, if any, runs alongside: `wait S` and `frames N` pass real time and frames, every other
+// command runs as headless. `frameTimesPath`, when given, receives one line per presented frame (FrameTimesLog in
+// run_window.cpp).
 int runWindow(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks,
               const std::string& frameTimesPath = "");

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The largest lead of the picture over its music that the frame clock corrects.
+constexpr double kFollowedLeadSeconds = 1.0;
+
 // A script in a window: waits pass real time while the app runs and draws; other commands run at once. Every
 // command is answered with one JSON line on standard output, a wait when it has passed. With "-" the commands
 // come from standard input as a driver writes them; the end of the input ends the run, as it does headless.
@@ -73,6 +76,18 @@ public:
                 }
                 m_waiting = true;
                 return;
+            }
+            // In a window only: hold the frame loop for S seconds (at most 10), as a dragged window or a slow disk
+            // does, while the sound plays on.
+            if (command == "stall") {
+                if ((words >> amount) && amount >= 0 && amount <= 10) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(amount));
+                    reply("{\"ok\":true}");
+                } else {
+                    reply("{\"ok\":false,\"error\":\"stall takes seconds from 0 to 10\"}");
+                    m_failed = true;
+                }
+                continue;
             }
             const std::string answer = m_runner.execute(line);
             if (!answer.empty()) {
@@ -288,11 +303,29 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
             break;
         }
         const double stepTime = window->nowSeconds();
-        // A stall (a dragged window, a slow disk) must not jump animations across seconds.
-        const double dt = std::clamp(stepTime - last, 0.0, eng::kMaxFrameStep);
+        // The scene's clock keeps to the wall clock, as the music does, which plays on through a stall (a dragged
+        // window, a slow disk): a long gap is caught up within this frame in steps of at most kMaxFrameStep, so
+        // that pictures stay in step with their sound and no single step jumps an animation across seconds. A
+        // clock read earlier than the last gives one step of 0. While the frame loop is stopped (paused) the
+        // steps do nothing, so a pause is not caught up.
+        double elapsed = std::max(0.0, stepTime - last);
         last = stepTime;
+        // While a song plays once through, its sound device's clock is the master: each frame takes back a tenth
+        // of the picture's lead over the music (or makes up a tenth of its lag), never more than 5 % of the step,
+        // so the change of pace cannot be seen. A lead of a second or more is not the drift of two clocks (the
+        // device has stopped consuming sound) and is left alone.
+        if (const auto lead = engine.sound().musicLeadSeconds(); lead && std::abs(*lead) < kFollowedLeadSeconds) {
+            // The lead the frame about to be drawn would have: it shows the frame clock after this step, while
+            // the music is heard where the device is now.
+            const double ahead = *lead + elapsed;
+            elapsed -= std::clamp(0.1 * ahead, -0.05 * elapsed, 0.05 * elapsed);
+        }
         const double stepCpuStart = threadCpuMilliseconds();
-        engine.stepFrame(dt);
+        do {
+            const double dt = std::min(elapsed, eng::kMaxFrameStep);
+            engine.stepFrame(dt);
+            elapsed -= dt;
+        } while (elapsed > 1e-9);
         const double stepCpu = threadCpuMilliseconds() - stepCpuStart;
         if (automation) {
             automation->afterFrame(stepTime);

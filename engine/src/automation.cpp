@@ -249,8 +249,11 @@ std::string ScriptRunner::execute(const std::string& line) {
             return error("state takes no arguments");
         }
         Scene* scene = director.runningScene();
+        // With a sound device that keeps a clock, also where the music is; headless replies stay as they were.
+        const double music = m_engine.sound().musicPositionSeconds();
         return ok("\"t\":" + jsonNumber(tidyTime(director.time())) +
-                  ",\"scene\":" + jsonQuote(scene ? scene->name() : std::string()));
+                  ",\"scene\":" + jsonQuote(scene ? scene->name() : std::string()) +
+                  (music >= 0 ? ",\"music\":" + jsonNumber(music) : std::string()));
     }
 
     if (cmd == "quit") {

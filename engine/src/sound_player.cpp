@@ -32,16 +32,31 @@ void SoundPlayer::playMusic(const std::string& path, bool loop) {
     record("\"op\":\"music\",\"name\":" + jsonQuote(path) + ",\"loop\":" + (loop ? "true" : "false"));
     const std::string full = resolve(path);
     if (full.empty()) {
+        m_musicStarted = false;
         m_backend.stopMusic(); // the new music replaces the old one even when it cannot play
         return;
     }
-    m_backend.playMusic(full, loop);
+    m_musicStarted = m_backend.playMusic(full, loop);
+    m_musicLoops = loop;
+    m_musicStartedAt = Engine::exists() ? Engine::get().director().time() : 0;
     m_backend.setMusicVolume(m_musicVolume);
 }
 
 void SoundPlayer::stopMusic() {
     record("\"op\":\"music-stop\"");
+    m_musicStarted = false;
     m_backend.stopMusic();
+}
+
+std::optional<double> SoundPlayer::musicLeadSeconds() const {
+    if (!m_musicStarted || m_musicLoops || !Engine::exists()) {
+        return std::nullopt;
+    }
+    const double position = m_backend.musicPositionSeconds();
+    if (position < 0) {
+        return std::nullopt;
+    }
+    return (Engine::get().director().time() - m_musicStartedAt) - position;
 }
 
 void SoundPlayer::pauseMusic() {

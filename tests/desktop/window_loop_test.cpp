@@ -1,4 +1,4 @@
-// The window loop on a scripted window: clamped frame steps after a stall, minimise and restore reaching the
+// The window loop on a scripted window: a stall caught up in short steps, minimise and restore reaching the
 // application once each, no drawing while minimised, and the end of the loop when the window closes.
 #include "desktop/frame_pacer.hpp"
 #include "desktop/run_modes.hpp"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -105,12 +106,12 @@ private:
     std::string& m_calls;
 };
 
-TEST(WindowLoop, StallsAreClampedAndMinimiseAndRestoreReachTheApplicationOnce) {
+TEST(WindowLoop, StallsAreCaughtUpInShortStepsAndMinimiseAndRestoreReachTheApplicationOnce) {
     constexpr double kFrame = 1.0 / 60;
     const double back = kFrame + 4.0;
     const std::vector<WindowFrame> frames = {
         {{}, kFrame},                                          // an ordinary frame
-        {{}, kFrame + 5.0},                                    // a five-second stall: one clamped step
+        {{}, kFrame + 5.0},                                    // a five-second stall: caught up in 0.1 s steps
         {{}, back},                                            // a clock read earlier than the last: no step back
         {{Kind::Minimized, Kind::Minimized}, back + kFrame},   // minimised: the app hears it once, nothing drawn
         {{}, back + 2 * kFrame},                               // still minimised
@@ -131,11 +132,60 @@ TEST(WindowLoop, StallsAreClampedAndMinimiseAndRestoreReachTheApplicationOnce) {
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(calls, "background foreground ");
-    // Steps: 1/60, 0.1 (clamped), 0 (the clock went back), then three ordinary frames; none for the closing one.
-    EXPECT_NEAR(engine.director().time(), kFrame + eng::kMaxFrameStep + 3 * kFrame, 1e-9);
-    EXPECT_EQ(engine.director().frameCount(), 6u);
+    // Steps: 1/60, fifty of 0.1 for the stall (the scene keeps to the clock, as the music does), 0 (the clock
+    // went back), then three ordinary frames; none for the closing one.
+    EXPECT_NEAR(engine.director().time(), kFrame + 5.0 + 3 * kFrame, 1e-9);
+    EXPECT_EQ(engine.director().frameCount(), 1u + 50u + 1u + 3u);
     // Drawn and shown on every frame but the two while minimised.
     EXPECT_EQ(p.graphicsDevice.presented, 4);
+}
+
+// A song that plays once is the master clock: a sound device running 1 % slow or fast drags the frame clock
+// along, so that after 20 s the picture is still within a frame of its sound; looped music (whose position
+// wraps) and a device without a clock leave the frame clock on the wall clock.
+TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
+    constexpr double kFrame = 1.0 / 60;
+    constexpr int kFrames = 20 * 60;
+    const struct {
+        const char* label;
+        double deviceRate; // music seconds per wall second
+        bool loop;
+        bool deviceHasClock;
+        bool followed;
+    } cases[] = {
+        {"slow device", 0.99, false, true, true},
+        {"fast device", 1.01, false, true, true},
+        {"looped music", 0.99, true, true, false},
+        {"no device clock", 0.99, false, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<WindowFrame> frames;
+        for (int i = 1; i <= kFrames; ++i) {
+            frames.push_back({{}, i * kFrame});
+        }
+        frames.push_back({{Kind::Quit}, (kFrames + 1) * kFrame});
+        auto platform = std::make_unique<WindowPlatform>(frames);
+        WindowPlatform& p = *platform;
+        if (c.deviceHasClock) {
+            p.audioBackend.musicClock = [&p, rate = c.deviceRate] { return rate * p.scriptedWindow.nowSeconds(); };
+        }
+        eng::test::TempDir assets, data;
+        std::ofstream(assets.path() + "/song.ogg") << "stand-in";
+        eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
+                           std::move(platform));
+        engine.director().setAnimationInterval(0.001);
+        engine.sound().playMusic("song.ogg", c.loop);
+
+        ASSERT_EQ(runWindow(engine, "", "", {}), 0) << c.label;
+
+        const double wall = kFrames * kFrame;
+        const double music = c.deviceRate * wall;
+        if (c.followed) {
+            EXPECT_NEAR(engine.director().time(), music, kFrame) << c.label;
+        } else {
+            EXPECT_NEAR(engine.director().time(), wall, 1e-6) << c.label;
+        }
+    }
 }
 
 // ----- frame pacing -----

@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -57,6 +58,9 @@ public:
     void pauseMusic() override {}
     void resumeMusic() override {}
     bool isMusicPlaying() override { return musicPlaying; }
+    // The device's music clock, when a test gives it one.
+    std::function<double()> musicClock;
+    double musicPositionSeconds() override { return musicPlaying && musicClock ? musicClock() : -1; }
     void setMusicVolume(float) override {}
     SoundId playEffect(const std::string& path, bool, float, float, float) override {
         calls.push_back("effect " + path);

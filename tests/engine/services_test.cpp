@@ -190,5 +190,28 @@ TEST(Json, WriterAndReaderAgree) {
     EXPECT_EQ(jsonNumber(-0.0), "0");
 }
 
+// The music's lead over its device clock: frame-clock time since the music started minus the device's position;
+// nothing to tell without music, once it stops, for looped music or a file that is missing.
+TEST(SoundPlayerMusicClock, LeadIsFrameTimeSinceTheStartMinusTheDevicePosition) {
+    test::TestEngine te;
+    std::ofstream(te.assets.path() + "/song.ogg") << "stand-in";
+    double position = 0;
+    te.fake->audioBackend.musicClock = [&position] { return position; };
+    SoundPlayer& sound = te.engine->sound();
+    EXPECT_FALSE(sound.musicLeadSeconds()) << "no music yet";
+    te.step(30);
+    sound.playMusic("song.ogg", false);
+    te.step(60);
+    position = 0.9;
+    ASSERT_TRUE(sound.musicLeadSeconds());
+    EXPECT_NEAR(*sound.musicLeadSeconds(), 1.0 - 0.9, 1e-9);
+    sound.stopMusic();
+    EXPECT_FALSE(sound.musicLeadSeconds()) << "stopped";
+    sound.playMusic("song.ogg", true);
+    EXPECT_FALSE(sound.musicLeadSeconds()) << "looped";
+    sound.playMusic("missing.ogg", false);
+    EXPECT_FALSE(sound.musicLeadSeconds()) << "missing file";
+}
+
 } // namespace
 } // namespace eng

@@ -317,3 +317,118 @@ TEST(SongLyrics, ASectionResetsItsBarsToZero) {
 }
 
 } // namespace
+
+// ----- the master timeline, over the whole song -----
+
+// Each mark is read off what the section's call itself does, in the frame it falls in: the song's music record,
+// the first chain a section starts on an element (its lyric line, its set's background), an effect added.
+TEST(SongTimeline, EverySectionFallsOnItsMarkWithinAFrame) {
+    SongHarness s;
+    struct Watch {
+        const char* what;
+        const char* label; // element whose actions start when the section is called
+        std::vector<double> expected;
+        std::vector<double> seen = {};
+        bool busy = false;
+    };
+    std::vector<Watch> watches = {
+        {"Scene 1 verse", "Scene1LirikA1", {18.75, 58.25}},
+        {"Scene 2 verse", "Scene2LirikA1", {28.47, 67.97}},
+        {"Scene 3 verse", "Scene3LirikA1", {38.25, 77.75}},
+        // The switches fade the backgrounds: Scene 2's in by opacity1 and out by opacity2, Scene 3's in by
+        // opacity2 and out by opacity3, Scene 1's out by opacity1 and in by opacity3.
+        {"Scene 2 background", "Scene2Background", {28.47, 38.25, 67.97, 77.75}},
+        {"Scene 3 background", "Scene3Background", {38.25, 58.25, 77.75}},
+        {"Scene 1 background", "Scene1Background", {28.47, 58.25, 67.97}},
+    };
+    // Effects are counted without the trail, which lives for the whole scene.
+    auto effects = [&] {
+        int n = 0;
+        for (const eng::NodePtr& child : s.song()->children()) {
+            n += dynamic_cast<eng::ParticleSystem*>(child.get()) && child.get() != s.song()->touchTrail();
+        }
+        return n;
+    };
+    std::vector<double> effectTimes;
+    int lastEffects = effects();
+    if (lastEffects > 0) {
+        effectTimes.push_back(s.now());
+    }
+    while (s.now() < 103.75 - 1e-9) {
+        s.h().step();
+        for (Watch& w : watches) {
+            const bool busy = s.stage(w.label).numberOfRunningActions() > 0;
+            if (busy && !w.busy) {
+                w.seen.push_back(s.now());
+            }
+            w.busy = busy;
+        }
+        const int n = effects();
+        if (n > lastEffects) {
+            effectTimes.push_back(s.now());
+        }
+        lastEffects = n;
+    }
+    auto expectMarks = [](const std::vector<double>& seen, const std::vector<double>& expected, const char* what) {
+        std::string list;
+        for (double t : seen) {
+            list += std::to_string(t) + " ";
+        }
+        ASSERT_EQ(seen.size(), expected.size()) << what << ": " << list;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            // The call falls in the frame that reaches its mark: seen at that frame's end.
+            EXPECT_GE(seen[i], expected[i] - 1e-6) << what << " #" << i;
+            EXPECT_LT(seen[i], expected[i] + kFrame) << what << " #" << i;
+        }
+    };
+    for (const Watch& w : watches) {
+        expectMarks(w.seen, w.expected, w.what);
+    }
+    // The title's sparkles, then frameIntro, frame1, frameTengah, frame1_add, the fireworks 2.43 s into
+    // frame2_add (two effects in one frame), frame3_add and frameEnd.
+    expectMarks(effectTimes, {1.0 / 60, 3.75, 18.75, 48.25, 58.25, 70.40, 77.75, 87.75}, "particle effects");
+
+    // The song, once and not looped, at 3.75 s.
+    const auto songs = s.sounds("music", "sfx/song2_tavit_velora.ogg");
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_FALSE(songs[0].loop);
+    EXPECT_GE(songs[0].t, 3.75 - 1e-6);
+    EXPECT_LT(songs[0].t, 3.75 + kFrame);
+    const auto theme = s.sounds("music", "sfx/theme.ogg");
+    ASSERT_EQ(theme.size(), 1u) << "the results come with the main theme";
+    EXPECT_NEAR(theme[0].t, 103.75, kFrame);
+    EXPECT_EQ(s.song()->stageTable().unknownLabels(), 0) << "every label the sections use is on the stage";
+}
+
+// Probes of what is seen inside each section: only the set of the section, one Tuvi where Scene 2 has one.
+TEST(SongTimeline, OnlyTheSectionsSetIsSeen) {
+    struct Probe {
+        double t;
+        const char* shown; // the set's background
+        const char* notShown[2];
+    };
+    const Probe probes[] = {
+        {2, "Scene1Background", {"Scene2Background", "Scene3Background"}},
+        {20, "Scene1Background", {"Scene2Background", "Scene3Background"}},
+        {33, "Scene2Background", {"Scene1Background", "Scene3Background"}},
+        {45, "Scene3Background", {"Scene1Background", "Scene2Background"}},
+        {55, "Scene3Background", {"Scene1Background", "Scene2Background"}},
+        {63, "Scene1Background", {"Scene2Background", "Scene3Background"}},
+        {72, "Scene2Background", {"Scene1Background", "Scene3Background"}},
+        {85, "Scene3Background", {"Scene1Background", "Scene2Background"}},
+        {100, "Scene3Background", {"Scene1Background", "Scene2Background"}},
+        {106, "Scene3Background", {"Scene1Background", "Scene2Background"}},
+    };
+    SongHarness s;
+    for (const Probe& p : probes) {
+        s.advanceTo(p.t);
+        EXPECT_TRUE(seen(s.stage(p.shown))) << p.t;
+        EXPECT_EQ(int(s.stage(p.shown).displayedOpacity()), 255) << p.t;
+        for (const char* hidden : p.notShown) {
+            EXPECT_FALSE(seen(s.stage(hidden))) << p.t << " " << hidden;
+        }
+        const auto twinkles = s.song()->stageTable().twinkles();
+        const bool twinklesSeen = std::any_of(twinkles.begin(), twinkles.end(), [](auto* t) { return seen(*t); });
+        EXPECT_EQ(twinklesSeen, std::string(p.shown) == "Scene3Background") << p.t;
+    }
+}

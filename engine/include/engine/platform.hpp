@@ -118,6 +118,9 @@ public:
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual bool isMusicPlaying() = 0;
+    // Seconds into the playing music by the device's own clock (where its decoder has got to); negative when no
+    // music plays or the backend keeps no such clock. The window loop keeps the frame clock to it.
+    virtual double musicPositionSeconds() { return -1; }
     virtual void setMusicVolume(float volume01) = 0;
     virtual SoundId playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(SoundId id) = 0;

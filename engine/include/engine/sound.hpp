@@ -8,6 +8,7 @@
 #include "engine/platform.hpp"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +23,12 @@ public:
     void pauseMusic();
     void resumeMusic();
     bool isMusicPlaying() const;
+    // Seconds into the playing music by the sound device's clock; negative when unknown (headless, no music).
+    double musicPositionSeconds() const { return m_backend.musicPositionSeconds(); }
+    // How far the frame clock has run ahead of the music: frame-loop seconds since the music started minus the
+    // device's music position (negative: behind). nullopt when it cannot be told: no music, looped music (its
+    // position wraps), or a device without a clock (the recording backend, headless runs).
+    std::optional<double> musicLeadSeconds() const;
     // 0..1; the value set last (1.0 at start), clamped.
     float musicVolume() const { return m_musicVolume; }
     void setMusicVolume(float volume01);
@@ -44,6 +51,10 @@ private:
     void record(const std::string& fields);
     AudioBackend& m_backend;
     float m_musicVolume = 1.0f;
+    // The frame clock when the playing music started, and whether it loops; set only when it did start.
+    bool m_musicStarted = false;
+    bool m_musicLoops = false;
+    double m_musicStartedAt = 0;
     // Effect ids are the player's own, so that an effect whose file is missing still gets a fresh one.
     SoundId m_nextId = 1;
     std::map<SoundId, SoundId> m_backendIds;

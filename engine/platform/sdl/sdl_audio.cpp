@@ -132,6 +132,12 @@ public:
         }
     }
     bool isMusicPlaying() override { return !m_closed && Mix_PlayingMusic() != 0; }
+    double musicPositionSeconds() override {
+        if (m_closed || !m_music || Mix_PlayingMusic() == 0) {
+            return -1;
+        }
+        return Mix_GetMusicPosition(m_music);
+    }
     void setMusicVolume(float volume01) override {
         m_musicVolume = int(std::clamp(volume01, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
         if (!m_closed) {
