@@ -2,6 +2,8 @@
 //
 //   song_sized/...   3 full-screen pictures, 120 moving, turning, fading sprites and 300 particles
 //   menu/...         the app's main menu from the demo pack, 3 s after it opens, its fireworks going
+//   song_busiest/... the sing-along at its busiest moment, 88.75 s in (the ending: the whole Scene 3 set, the
+//                    twinkle field, two sun effects and the crystal rain, about 1300 live particles)
 //
 // Run: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/draw_bench   (OpenGL needs a display; without one
 // only the software half runs). Adding a stage: /work/notes/window_bench_howto.md.
@@ -28,6 +30,12 @@ const bool kRegistered = [] {
         .assetRoot = std::string(TAVIT_ASSET_DIR) + "/",
         .start = [](eng::Engine& engine) { engine.director().runWithScene(findScreen("SceneMenu")()); },
         .warmSeconds = 3,
+    });
+    fairdraw::registerFairDrawStage({
+        .name = "song_busiest",
+        .assetRoot = std::string(TAVIT_ASSET_DIR) + "/",
+        .start = [](eng::Engine& engine) { engine.director().runWithScene(findScreen("Lagu2Velora")()); },
+        .warmSeconds = 88.75,
     });
     return true;
 }();
