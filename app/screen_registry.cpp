@@ -1,6 +1,7 @@
 // The one place that knows every screen class.
 #include "framework/screen_registry.hpp"
 
+#include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 #include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
 #include "games/quiz/count_object/scene_game_count_object.hpp"
 #include "games/quiz/counting/scene_game_counting.hpp"
@@ -35,6 +36,7 @@ const ScreenEntry kScreens[] = {
     screen<SceneDialogExit>(),
     screen<SceneDialogGame>(),
     screen<SceneGameColoringBookPilihGambar>(),
+    screen<SceneGameColoringBook>(),
     screen<SceneGameMemory>(),
     screen<SceneGameCounting>(),
     screen<SceneGameGuessTheNumber>(),
@@ -48,7 +50,6 @@ const ScreenEntry kScreens[] = {
 
 // Empty once every screen of the app is built.
 const char* const kNotBuilt[] = {
-    "SceneGameColoringBook",
     "SceneGameStickerBooks",
 };
 } // namespace

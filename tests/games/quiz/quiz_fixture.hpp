@@ -56,13 +56,14 @@ inline int spokenDigit(std::string_view effect) {
 
 class QuizHarness {
 public:
-    explicit QuizHarness(std::uint32_t seed = 1, bool render = false)
+    // `assetRoot` "" is the demo pack built with the project.
+    explicit QuizHarness(std::uint32_t seed = 1, bool render = false, std::string assetRoot = {})
         : m_previousSink(eng::setLogSink([this](eng::LogLevel level, std::string_view tag, std::string_view message) {
               if (level >= eng::LogLevel::Warning) {
                   logLines.push_back(std::string(tag) + ": " + std::string(message));
               }
           })),
-          m_harness(eng::testing::HarnessOptions{.render = render, .seed = seed}) {
+          m_harness(eng::testing::HarnessOptions{.assetRoot = std::move(assetRoot), .render = render, .seed = seed}) {
         GlobalVar::resultsStar = 3;
         GlobalVar::resultsGame = 0;
         KelvoAudio::targetVolume = 1;

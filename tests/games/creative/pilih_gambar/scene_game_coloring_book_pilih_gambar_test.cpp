@@ -47,10 +47,17 @@ TEST(PictureChooser, EachThumbnailShowsItsPictureAndOpensTheColouringBookOnIt) {
         q.h().advance(0.1);
         EXPECT_LT(shown[0]->scale(), 0.99f) << "pressed";
         EXPECT_EQ(q.scene(), "SceneGameColoringBookPilihGambar");
-        q.h().advance(0.2);
-        EXPECT_TRUE(q.logged("SceneGameColoringBook")) << "the closing leads to the colouring book";
+        const double seconds = creativetest::secondsUntilScene(q, "SceneGameColoringBook");
+        EXPECT_GT(seconds, 0.2) << "the press and the fade";
+        EXPECT_LT(seconds, 0.45);
+        EXPECT_EQ(CustomVar::indeksGambar, c.picture);
+        EXPECT_EQ(q.shown("gfx/SceneGameColoringBooks/Gambar" + std::to_string(c.picture) + "/Outline.png").size(), 1u)
+            << "the colouring book shows the chosen picture";
         const auto ops = q.soundOps();
-        EXPECT_EQ(std::count(ops.begin(), ops.end(), "effects-stop-all"), 0)
+        const auto pick = std::find(ops.begin(), ops.end(), "effect sfx/touch.ogg");
+        const auto nextTitle = std::find(ops.begin(), ops.end(), "effect sfx/title_bermain1.ogg");
+        ASSERT_TRUE(pick < nextTitle);
+        EXPECT_EQ(std::count(pick, nextTitle, "effects-stop-all"), 0)
             << "the chooser's closing stops no sound, so the click plays on";
     }
 }
