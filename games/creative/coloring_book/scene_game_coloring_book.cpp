@@ -8,6 +8,7 @@
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/creative/coloring_book/coloring_book_layout.hpp"
+#include "games/creative/creative_buttons.hpp"
 #include "games/creative/creative_palette.hpp"
 #include "games/creative/dot_stroke.hpp"
 
@@ -118,56 +119,43 @@ eng::TableView* SceneGameColoringBook::addStrip(eng::Size viewSize, eng::Vec2 po
     return eng::addTo(*this, std::move(strip), kZPanels);
 }
 
-eng::Button* SceneGameColoringBook::addToolButton(eng::Menu& menu, const char* normal, const char* pressed,
-                                                  eng::Vec2 pos, Callback callback) {
-    auto button =
-        eng::Button::create(KelvoRes::createSprite(normal), KelvoRes::createSprite(pressed), nullptr, bind(callback));
-    button->setPosition(pos);
-    return eng::addTo(menu, std::move(button));
-}
-
-eng::Toggle* SceneGameColoringBook::addToggle(eng::Menu& menu, std::vector<std::pair<const char*, const char*>> items,
-                                              eng::Vec2 pos, Callback callback) {
-    std::vector<std::shared_ptr<eng::MenuItem>> buttons;
-    for (const auto& [normal, pressed] : items) {
-        buttons.push_back(eng::Button::create(KelvoRes::createSprite(normal), KelvoRes::createSprite(pressed)));
-    }
-    auto toggle = eng::Toggle::create(std::move(buttons), bind(callback));
-    toggle->setPosition(pos);
-    return eng::addTo(menu, std::move(toggle));
-}
-
 void SceneGameColoringBook::createButtons() {
     using S = SceneGameColoringBook;
     m_toolMenu = eng::addTo(*this, eng::Menu::create(), kZToolMenu);
-    m_buttonCamera = addToolButton(*m_toolMenu, "SceneGameColoringBooks/ButtonCamera1.png",
-                                   "SceneGameColoringBooks/ButtonCamera2.png", kCameraButton, &S::ButtonCameraCallback);
-    m_buttonEraser = addToolButton(*m_toolMenu, "SceneGameColoringBooks/ButtonEraser1.png",
-                                   "SceneGameColoringBooks/ButtonEraser2.png", kEraserButton, &S::ButtonEraserCallback);
-    m_buttonDot = addToggle(*m_toolMenu,
-                            {{"SceneGameColoringBooks/Button0.png", "SceneGameColoringBooks/Button0.png"},
-                             {"SceneGameColoringBooks/Button1.png", "SceneGameColoringBooks/Button1.png"},
-                             {"SceneGameColoringBooks/Button2.png", "SceneGameColoringBooks/Button2.png"}},
-                            kDotButton, &S::ButtonDotCallback);
-    m_buttonDelete = addToolButton(*m_toolMenu, "SceneGameColoringBooks/ButtonDelete1.png",
-                                   "SceneGameColoringBooks/ButtonDelete2.png", kDeleteButton, &S::ButtonDeleteCallback);
-    m_buttonSwitch =
-        addToggle(*m_toolMenu,
-                  {{"SceneGameColoringBooks/ButtonBrush1.png", "SceneGameColoringBooks/ButtonBrush2.png"},
-                   {"SceneGameColoringBooks/ButtonCrayon1.png", "SceneGameColoringBooks/ButtonCrayon2.png"}},
-                  kSwitchButton, &S::ButtonSwitchCallback);
-    m_arahKanan = addToolButton(*m_toolMenu, "SceneGameColoringBooks/ArahKanan1.png",
-                                "SceneGameColoringBooks/ArahKanan2.png", kRightArrow, &S::ArahKananCallback);
-    m_arahKiri = addToolButton(*m_toolMenu, "SceneGameColoringBooks/ArahKiri1.png",
-                               "SceneGameColoringBooks/ArahKiri2.png", kLeftArrow, &S::ArahKiriCallback);
+    m_buttonCamera = creative::addButtonTo(*m_toolMenu, "SceneGameColoringBooks/ButtonCamera1.png",
+                                           "SceneGameColoringBooks/ButtonCamera2.png", kCameraButton,
+                                           bind(&S::ButtonCameraCallback));
+    m_buttonEraser = creative::addButtonTo(*m_toolMenu, "SceneGameColoringBooks/ButtonEraser1.png",
+                                           "SceneGameColoringBooks/ButtonEraser2.png", kEraserButton,
+                                           bind(&S::ButtonEraserCallback));
+    m_buttonDot = creative::addToggleTo(*m_toolMenu,
+                                        {{"SceneGameColoringBooks/Button0.png", "SceneGameColoringBooks/Button0.png"},
+                                         {"SceneGameColoringBooks/Button1.png", "SceneGameColoringBooks/Button1.png"},
+                                         {"SceneGameColoringBooks/Button2.png", "SceneGameColoringBooks/Button2.png"}},
+                                        kDotButton, bind(&S::ButtonDotCallback));
+    m_buttonDelete = creative::addButtonTo(*m_toolMenu, "SceneGameColoringBooks/ButtonDelete1.png",
+                                           "SceneGameColoringBooks/ButtonDelete2.png", kDeleteButton,
+                                           bind(&S::ButtonDeleteCallback));
+    m_buttonSwitch = creative::addToggleTo(
+        *m_toolMenu,
+        {{"SceneGameColoringBooks/ButtonBrush1.png", "SceneGameColoringBooks/ButtonBrush2.png"},
+         {"SceneGameColoringBooks/ButtonCrayon1.png", "SceneGameColoringBooks/ButtonCrayon2.png"}},
+        kSwitchButton, bind(&S::ButtonSwitchCallback));
+    m_arahKanan =
+        creative::addButtonTo(*m_toolMenu, "SceneGameColoringBooks/ArahKanan1.png",
+                              "SceneGameColoringBooks/ArahKanan2.png", kRightArrow, bind(&S::ArahKananCallback));
+    m_arahKiri = creative::addButtonTo(*m_toolMenu, "SceneGameColoringBooks/ArahKiri1.png",
+                                       "SceneGameColoringBooks/ArahKiri2.png", kLeftArrow, bind(&S::ArahKiriCallback));
 
     m_topMenu = eng::addTo(*this, eng::Menu::create(), kZTopMenu);
-    m_buttonHome = addToolButton(*m_topMenu, "ButtonHome1.png", "ButtonHome2.png", kHomeButton, &S::ButtonHomeCallback);
-    m_buttonOk = addToolButton(*m_topMenu, "ButtonOk1.png", "ButtonOk2.png", kOkButton, &S::ButtonOkCallback);
+    m_buttonHome = creative::addButtonTo(*m_topMenu, "ButtonHome1.png", "ButtonHome2.png", kHomeButton,
+                                         bind(&S::ButtonHomeCallback));
+    m_buttonOk =
+        creative::addButtonTo(*m_topMenu, "ButtonOk1.png", "ButtonOk2.png", kOkButton, bind(&S::ButtonOkCallback));
     m_buttonOk->setScale(0);
-    m_buttonPilihGambar = addToolButton(*m_topMenu, "SceneGameColoringBooks/ButtonPilihGambar1.png",
-                                        "SceneGameColoringBooks/ButtonPilihGambar2.png", kPilihGambarButton,
-                                        &S::ButtonPilihGambarCallback);
+    m_buttonPilihGambar = creative::addButtonTo(*m_topMenu, "SceneGameColoringBooks/ButtonPilihGambar1.png",
+                                                "SceneGameColoringBooks/ButtonPilihGambar2.png", kPilihGambarButton,
+                                                bind(&S::ButtonPilihGambarCallback));
 
     m_notice = PictureCapture::addNotice(*this);
     m_capture.attach(*this, *m_flashLayer, m_notice, *m_buttonOk);

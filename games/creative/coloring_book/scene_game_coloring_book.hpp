@@ -104,10 +104,6 @@ protected:
     std::span<const ClosingRow> closingTable() const override;
 
 private:
-    eng::Button* addToolButton(eng::Menu& menu, const char* normal, const char* pressed, eng::Vec2 pos,
-                               Callback callback);
-    eng::Toggle* addToggle(eng::Menu& menu, std::vector<std::pair<const char*, const char*>> items, eng::Vec2 pos,
-                           Callback callback);
     eng::TableView* addStrip(eng::Size viewSize, eng::Vec2 pos);
     // The strip's cell pictures again, at the horizontal offset it had.
     void reloadKeepingOffset(eng::TableView& strip);
