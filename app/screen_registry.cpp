@@ -3,6 +3,7 @@
 
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 #include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
+#include "games/creative/sticker_book/scene_game_sticker_books.hpp"
 #include "games/quiz/count_object/scene_game_count_object.hpp"
 #include "games/quiz/counting/scene_game_counting.hpp"
 #include "games/quiz/for_parents/scene_for_parents.hpp"
@@ -19,6 +20,7 @@
 #include "song/lagu2velora.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 template <typename Screen> constexpr ScreenEntry screen() {
@@ -37,6 +39,7 @@ const ScreenEntry kScreens[] = {
     screen<SceneDialogGame>(),
     screen<SceneGameColoringBookPilihGambar>(),
     screen<SceneGameColoringBook>(),
+    screen<SceneGameStickerBooks>(),
     screen<SceneGameMemory>(),
     screen<SceneGameCounting>(),
     screen<SceneGameGuessTheNumber>(),
@@ -48,10 +51,9 @@ const ScreenEntry kScreens[] = {
     screen<SceneMore>(),
 };
 
-// Empty once every screen of the app is built.
-const char* const kNotBuilt[] = {
-    "SceneGameStickerBooks",
-};
+// Screens that closing tables name but that are not built yet: none, every screen of the app is built. A
+// screen taken out of the build goes here by name (and the array's size with it).
+constexpr std::array<const char*, 0> kNotBuilt{};
 } // namespace
 
 std::span<const ScreenEntry> registeredScreens() {

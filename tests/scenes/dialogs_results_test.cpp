@@ -138,7 +138,7 @@ TEST(DialogGame, EachGameButtonLeadsToItsGame) {
         Target target;
     };
     const GameRow games[6] = {{"SceneGameColoringBookPilihGambar", Target::Built},
-                              {"SceneGameStickerBooks", Target::NotBuilt},
+                              {"SceneGameStickerBooks", Target::Built},
                               {"SceneGameMemory", Target::Built},
                               {"SceneGameCounting", Target::Built},
                               {"SceneGameGuessTheNumber", Target::Built},
