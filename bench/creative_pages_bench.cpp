@@ -9,6 +9,7 @@
 //   BM_Stroke300          one touch move of 300 design units in draw mode: 300 dot stamps into the canvas
 //   BM_Stroke300AndFrame  the same move and the frame that shows it (the whole page drawn)
 //   BM_PageFrame          that frame alone
+//   BM_StrokeShareOfFrame frames with and without the stroke, interleaved: the stroke's share of a frame
 #include "app/custom_var.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -120,6 +122,36 @@ void BM_Stroke300(benchmark::State& state) {
 void BM_Stroke300AndFrame(benchmark::State& state) {
     stroke300(state, true);
 }
+// Frames with and without a 300-stamp stroke, interleaved so that both see the same machine; the counters give
+// the mean of each and the stroke's share (the difference), in milliseconds.
+void BM_StrokeShareOfFrame(benchmark::State& state) {
+    Page p = openPage(5, false);
+    Director& d = p.harness->director();
+    const eng::Vec2 left{300, 400}, right{600, 400};
+    d.dispatchTouch(Director::TouchPhase::Began, left);
+    bool atLeft = true;
+    double plain = 0, stroked = 0;
+    int n = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        d.render();
+        const auto t1 = Clock::now();
+        atLeft = !atLeft;
+        d.dispatchTouch(Director::TouchPhase::Moved, atLeft ? left : right);
+        d.render();
+        const auto t2 = Clock::now();
+        plain += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stroked += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++n;
+    }
+    d.dispatchTouch(Director::TouchPhase::Ended, left);
+    state.counters["frame_ms"] = plain / n;
+    state.counters["frame_with_stroke_ms"] = stroked / n;
+    state.counters["stroke_share_ms"] = (stroked - plain) / n;
+}
+BENCHMARK(BM_StrokeShareOfFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // The page's frame alone, for reference.
 void BM_PageFrame(benchmark::State& state) {
     Page p = openPage(5, false);
