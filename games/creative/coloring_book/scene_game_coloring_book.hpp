@@ -36,6 +36,8 @@ class SceneGameColoringBook final : public KelvoScene<SceneGameColoringBook>,
                                     public eng::TableViewDelegate {
 public:
     static constexpr const char* kSceneName = "SceneGameColoringBook";
+    // Its pictures, and the brushes it shares with the sticker book.
+    static constexpr const char* kPictureFolders[] = {"SceneGameColoringBooks", "SceneGameStickerBooks"};
     static constexpr int kTargetMenu = 1;
     static constexpr int kTargetPilihGambar = 2;
     static constexpr int kTargetFreshPage = 4;

@@ -27,6 +27,8 @@ class SceneGameStickerBooks final : public KelvoScene<SceneGameStickerBooks>,
                                     public eng::TableViewDelegate {
 public:
     static constexpr const char* kSceneName = "SceneGameStickerBooks";
+    // Its pictures, and the dot it shares with the colouring book.
+    static constexpr const char* kPictureFolders[] = {"SceneGameStickerBooks", "SceneGameColoringBooks"};
     static constexpr int kTargetMenu = 0;
     static constexpr int kTargetDialogGame = 2;
     static constexpr int kTargetFreshPage = 3;

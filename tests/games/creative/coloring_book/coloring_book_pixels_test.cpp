@@ -191,9 +191,7 @@ TEST(ColoringBookPixels, SwitchingModesShowsEachWorkAsItWasLeft) {
     toFillMode(f.q, *page);
     f.q.h().tap({590, 464}); // region 4, where no later region covers it
     const eng::Image filled = f.q.h().shot();
-    // The canvas shows its pixels one row lower on the screen than sprites place theirs (a stroke at design
-    // height 650.5 is in the canvas's row 117 but on the screen's row 118); compared where it shows.
-    EXPECT_NE(drawn.pixel(420, 768 - 650), filled.pixel(420, 768 - 650)) << "the drawing is not shown";
+    EXPECT_NE(drawn.pixel(420, 768 - 1 - 650), filled.pixel(420, 768 - 1 - 650)) << "the drawing is not shown";
     EXPECT_EQ(filled.pixel(590, 768 - 1 - 464), (eng::Color4B{255, 153, 51, 255})) << "the fill is shown";
 
     f.q.h().tap(kSwitch);
