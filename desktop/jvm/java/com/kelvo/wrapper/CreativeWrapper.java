@@ -3,10 +3,12 @@ package com.kelvo.wrapper;
 import com.kelvo.desktop.DesktopServices;
 
 import java.io.IOException;
+import java.nio.channels.FileChannel;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.StandardOpenOption;
 
 /**
  * The desktop's device and app services for the app (static methods it calls through JNI), and the app's native
@@ -79,23 +81,62 @@ public final class CreativeWrapper {
             DesktopServices.logError("copyFileToSD: cannot create " + dir + ": " + e);
             return null;
         }
+        // The copy is written whole under a hidden name in the same folder, then linked to its own: a link never
+        // replaces a file, so no earlier copy is lost, and the folder never shows part of a picture, also when the
+        // app is killed or the disk fills during the copy.
+        Path partial = dir.resolve("." + file + ".partial-" + ProcessHandle.current().pid());
+        try {
+            Files.deleteIfExists(partial); // left by an earlier run of this process id that was killed
+            writeWholeCopy(source, partial);
+        } catch (IOException e) {
+            deleteQuietly(partial);
+            DesktopServices.logError("copyFileToSD: cannot write a copy of " + source + " into " + dir + ": " + e);
+            return null;
+        }
         int dot = file.lastIndexOf('.');
         String stem = dot > 0 ? file.substring(0, dot) : file;
         String ext = dot > 0 ? file.substring(dot) : "";
-        for (int n = 1; n < 10000; ++n) {
-            Path candidate = dir.resolve(n == 1 ? file : stem + "-" + n + ext);
-            try {
-                // Without REPLACE_EXISTING the copy refuses an existing file, even one that appeared just now.
-                return Files.copy(source, candidate);
-            } catch (FileAlreadyExistsException e) {
-                // taken: try the next name
-            } catch (IOException e) {
-                DesktopServices.logError("copyFileToSD: cannot copy to " + candidate + ": " + e);
-                return null;
+        try {
+            for (int n = 1; n < 10000; ++n) {
+                Path candidate = dir.resolve(n == 1 ? file : stem + "-" + n + ext);
+                try {
+                    return Files.createLink(candidate, partial);
+                } catch (FileAlreadyExistsException e) {
+                    // taken: try the next name
+                } catch (IOException | UnsupportedOperationException e) {
+                    DesktopServices.logError("copyFileToSD: cannot copy to " + candidate + ": " + e);
+                    return null;
+                }
             }
+            DesktopServices.logError("copyFileToSD: no free name for " + file + " in " + dir);
+            return null;
+        } finally {
+            deleteQuietly(partial);
         }
-        DesktopServices.logError("copyFileToSD: no free name for " + file + " in " + dir);
-        return null;
+    }
+
+    // Copies `source` into the new file `target` and forces it to the disk.
+    private static void writeWholeCopy(Path source, Path target) throws IOException {
+        try (FileChannel in = FileChannel.open(source, StandardOpenOption.READ);
+                FileChannel out = FileChannel.open(target, StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE)) {
+            long size = in.size();
+            for (long done = 0; done < size;) {
+                long moved = in.transferTo(done, size - done, out);
+                if (moved <= 0) {
+                    throw new IOException("the drawing ended early while it was copied");
+                }
+                done += moved;
+            }
+            out.force(true);
+        }
+    }
+
+    private static void deleteQuietly(Path path) {
+        try {
+            Files.deleteIfExists(path);
+        } catch (IOException e) {
+            // nothing more to do: a hidden leftover, removed by the next copy of this process id
+        }
     }
 
     // True when `path` lies inside `dir`, both with . and .. and links resolved as far as they exist.
