@@ -209,7 +209,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         }
         // The application shuts its sound down when it is destroyed, which needs the engine still there.
         eng::Application::install(nullptr);
-        engine.events().record("exit", "");
+        engine.events().record("exit");
     }
     return status;
 }

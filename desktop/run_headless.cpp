@@ -1,7 +1,6 @@
 // Headless runs: automation scripts, standard input and the built-in tour.
 #include "desktop/run_modes.hpp"
 #include "engine/automation.hpp"
-#include "engine/json.hpp"
 #include "engine/log.hpp"
 
 #include <cstdio>
@@ -12,12 +11,6 @@
 #include <string>
 
 namespace {
-
-bool replyOk(const std::string& reply) {
-    const auto parsed = eng::parseJson(reply);
-    const eng::JsonValue* ok = parsed ? parsed->get("ok") : nullptr;
-    return ok && ok->boolean();
-}
 
 bool isShot(const std::string& line) {
     const auto first = line.find_first_not_of(" \t");
@@ -61,7 +54,7 @@ int runHeadless(eng::Engine& engine, const std::string& script, const std::strin
         if (reply.empty()) {
             continue;
         }
-        const bool ok = replyOk(reply);
+        const bool ok = eng::ScriptRunner::isOkReply(reply);
         if (!ok) {
             ++failures;
             ENG_LOG(Error, "main", "%s:%d: %s -> %s", path.c_str(), lineNumber, line.c_str(), reply.c_str());

@@ -60,7 +60,7 @@ public:
         }
         if (m_waiting) {
             m_waiting = false;
-            reply("{\"ok\":true}");
+            reply(eng::ScriptRunner::okReply());
         }
         while (m_next < m_lines.size() && !m_runner.quitRequested()) {
             const std::string& line = m_lines[m_next++];
@@ -92,7 +92,7 @@ public:
             const std::string answer = m_runner.execute(line);
             if (!answer.empty()) {
                 reply(answer);
-                m_failed = m_failed || answer.find("\"ok\":true") == std::string::npos;
+                m_failed = m_failed || !eng::ScriptRunner::isOkReply(answer);
             }
         }
     }

@@ -20,10 +20,10 @@ bool queueEntry(const char* name, std::function<void()> work) {
     eng::EngineThreadQueue& queue = eng::EngineThreadQueue::instance();
     const bool fromEngine = queue.isEngineThread();
     const bool queued = queue.post([name, fromEngine, work = std::move(work)] {
-        eng::engine().events().record(
-            "entry",
-            "\"name\":" + eng::jsonQuote(name) + ",\"caller\":" + eng::jsonQuote(threadName(fromEngine)) +
-                ",\"thread\":" + eng::jsonQuote(threadName(eng::EngineThreadQueue::instance().isEngineThread())));
+        eng::engine().events().record("entry",
+                                      {{"name", name},
+                                       {"caller", threadName(fromEngine)},
+                                       {"thread", threadName(eng::EngineThreadQueue::instance().isEngineThread())}});
         work();
     });
     if (!queued) {

@@ -17,12 +17,12 @@
 namespace eng {
 namespace {
 
-std::string ok(const std::string& fields = {}) {
-    return fields.empty() ? "{\"ok\":true}" : "{\"ok\":true," + fields + "}";
+std::string ok(std::initializer_list<JsonField> fields = {}) {
+    return ScriptRunner::okReply(fields);
 }
 
 std::string error(const std::string& message) {
-    return "{\"ok\":false,\"error\":" + jsonQuote(message) + "}";
+    return JsonWriter().beginObject().fields({{"ok", false}, {"error", message}}).endObject().str();
 }
 
 std::optional<double> toNumber(const std::string& s) {
@@ -60,6 +60,16 @@ double tidyTime(double t) {
 }
 
 } // namespace
+
+std::string ScriptRunner::okReply(std::initializer_list<JsonField> fields) {
+    return JsonWriter().beginObject().key("ok").value(true).fields(fields).endObject().str();
+}
+
+bool ScriptRunner::isOkReply(const std::string& reply) {
+    const auto parsed = parseJson(reply);
+    const JsonValue* ok = parsed ? parsed->get("ok") : nullptr;
+    return ok && ok->boolean();
+}
 
 ScriptRunner::ScriptRunner(Engine& engine, std::string shotsDir) : m_engine(engine), m_shots(std::move(shotsDir)) {
     if (m_shots.empty()) {
@@ -110,7 +120,7 @@ std::string ScriptRunner::execute(const std::string& line) {
             frames = *n;
         }
         stepFrames(frames);
-        return ok("\"t\":" + jsonNumber(tidyTime(director.time())));
+        return ok({{"t", tidyTime(director.time())}});
     }
 
     if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
@@ -230,7 +240,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         if (image.width <= 0 || !m_engine.platform().images().writePng(path, image)) {
             return error("cannot write " + path);
         }
-        return ok("\"path\":" + jsonQuote(path));
+        return ok({{"path", path}});
     }
 
     if (cmd == "dump") {
@@ -241,7 +251,10 @@ std::string ScriptRunner::execute(const std::string& line) {
         if (!scene) {
             return error("no scene is running");
         }
-        return ok("\"tree\":" + dumpNodeTree(*scene));
+        JsonWriter reply;
+        reply.beginObject().key("ok").value(true).key("tree");
+        writeNodeTree(reply, *scene);
+        return reply.endObject().str();
     }
 
     if (cmd == "state") {
@@ -251,9 +264,13 @@ std::string ScriptRunner::execute(const std::string& line) {
         Scene* scene = director.runningScene();
         // With a sound device that keeps a clock, also where the music is; headless replies stay as they were.
         const double music = m_engine.sound().musicPositionSeconds();
-        return ok("\"t\":" + jsonNumber(tidyTime(director.time())) +
-                  ",\"scene\":" + jsonQuote(scene ? scene->name() : std::string()) +
-                  (music >= 0 ? ",\"music\":" + jsonNumber(music) : std::string()));
+        JsonWriter reply;
+        reply.beginObject().fields(
+            {{"ok", true}, {"t", tidyTime(director.time())}, {"scene", scene ? scene->name() : std::string()}});
+        if (music >= 0) {
+            reply.key("music").value(music);
+        }
+        return reply.endObject().str();
     }
 
     if (cmd == "quit") {

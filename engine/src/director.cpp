@@ -59,7 +59,7 @@ namespace {
 
 void logSceneEvent(const Scene& scene) {
     if (Engine::exists()) {
-        Engine::get().events().record("scene", "\"name\":" + jsonQuote(scene.name()));
+        Engine::get().events().record("scene", {{"name", scene.name()}});
     }
 }
 

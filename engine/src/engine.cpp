@@ -97,7 +97,7 @@ void Engine::stepFrame(double dt) {
 }
 
 void Engine::recordFileWritten(const std::string& path) {
-    m_events.record("file", "\"path\":" + jsonQuote(path));
+    m_events.record("file", {{"path", path}});
 }
 
 } // namespace eng

@@ -33,15 +33,16 @@ bool EventLog::open(const std::string& path) {
     return true;
 }
 
-void EventLog::record(const std::string& type, const std::string& fields) {
+void EventLog::record(const std::string& type, const std::vector<JsonField>& fields) {
     // Microsecond rounding keeps the accumulated 1/60 s steps readable; the value is the same on every run.
     const double t = std::round(m_time * 1e6) / 1e6;
-    std::string line = "{\"t\":" + jsonNumber(t) + ",\"type\":" + jsonQuote(type);
-    if (!fields.empty()) {
-        line += ',';
-        line += fields;
+    JsonWriter w;
+    w.beginObject().key("t").value(t).key("type").value(type);
+    for (const JsonField& f : fields) {
+        w.key(f.key).value(f.value);
     }
-    line += '}';
+    w.endObject();
+    std::string line = w.str();
     if (m_file) {
         std::fputs(line.c_str(), m_file);
         std::fputc('\n', m_file);

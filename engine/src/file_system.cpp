@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
 #include <unistd.h>
 
 namespace eng {
@@ -68,7 +68,7 @@ bool FileSystem::exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-std::optional<std::string> FileSystem::readFile(const std::string& path) {
+std::optional<std::string> FileSystem::readFile(const std::string& path, std::size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         return std::nullopt;
@@ -77,12 +77,18 @@ std::optional<std::string> FileSystem::readFile(const std::string& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string out;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        out.append(chunk, std::size_t(in.gcount()));
+        if (out.size() > maxBytes) {
+            return std::nullopt;
+        }
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return ss.str();
+    return out;
 }
 
 bool FileSystem::writeFileAtomic(const std::string& path, std::string_view bytes) {

@@ -32,16 +32,12 @@ bool HostBridge::callStatic(const std::string& classPath, const std::string& met
                             const std::vector<HostArg>& args) {
     const auto it = m_methods.find(keyOf(classPath, method, descriptor));
     const bool found = m_backend ? m_backend->find(classPath, method, descriptor) : it != m_methods.end() && it->second;
-    JsonWriter w;
-    w.beginArray();
-    for (const HostArg& a : args) {
-        w.value(a);
-    }
-    w.endArray();
-    const std::string which =
-        "\"class\":" + jsonQuote(classPath) + ",\"method\":" + jsonQuote(method) + ",\"sig\":" + jsonQuote(descriptor);
     // Written before the call, so that what the host method does (a URL opened, a file written) follows it.
-    m_events.record("host", which + ",\"args\":" + w.str() + ",\"found\":" + (found ? "true" : "false"));
+    m_events.record("host", {{"class", classPath},
+                             {"method", method},
+                             {"sig", descriptor},
+                             {"args", JsonValue::Array(args.begin(), args.end())},
+                             {"found", found}});
     if (!found) {
         ENG_LOG(Error, "HOST", "no host method %s.%s %s", classPath.c_str(), method.c_str(), descriptor.c_str());
         return false;
@@ -50,7 +46,8 @@ bool HostBridge::callStatic(const std::string& classPath, const std::string& met
         if (const auto problem = m_backend->call(classPath, method, descriptor, args)) {
             ENG_LOG(Error, "HOST", "host method %s.%s %s failed: %s", classPath.c_str(), method.c_str(),
                     descriptor.c_str(), problem->c_str());
-            m_events.record("host-error", which + ",\"error\":" + jsonQuote(*problem));
+            m_events.record("host-error",
+                            {{"class", classPath}, {"method", method}, {"sig", descriptor}, {"error", *problem}});
         }
         return true;
     }

@@ -1,153 +1,17 @@
-// JSON writing (event log, node dump, automation replies) and a tolerant reader (settings, tests).
-//
-// Sections: formatting helpers, JsonWriter, JsonValue accessors, parser.
+// The engine's JSON over the JSON library: JsonValue accessors, the reader (the library's event parser filling a
+// JsonValue tree, with a nesting limit), number rules, and JsonWriter (a library document built in order).
 #include "engine/json.hpp"
 
-#include <charconv>
+#include "engine/log.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
-#include <cstdio>
+#include <utility>
 
 namespace eng {
 
-// ----- formatting helpers -----
-
-std::string jsonQuote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.push_back('"');
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
-                out += buf;
-            } else {
-                out.push_back(ch);
-            }
-        }
-    }
-    out.push_back('"');
-    return out;
-}
-
-std::string jsonNumber(double v) {
-    if (!std::isfinite(v)) {
-        return "null";
-    }
-    if (v == 0) {
-        return "0"; // also folds -0
-    }
-    char buf[64];
-    // to_chars gives the shortest text that reads back to the same double, independent of the locale.
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
-// ----- JsonWriter -----
-
-void JsonWriter::separate() {
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_first.empty()) {
-        if (!m_first.back()) {
-            m_out.push_back(',');
-        }
-        m_first.back() = false;
-    }
-}
-
-JsonWriter& JsonWriter::beginObject() {
-    separate();
-    m_out.push_back('{');
-    m_first.push_back(true);
-    return *this;
-}
-
-JsonWriter& JsonWriter::endObject() {
-    m_out.push_back('}');
-    if (!m_first.empty()) {
-        m_first.pop_back();
-    }
-    return *this;
-}
-
-JsonWriter& JsonWriter::beginArray() {
-    separate();
-    m_out.push_back('[');
-    m_first.push_back(true);
-    return *this;
-}
-
-JsonWriter& JsonWriter::endArray() {
-    m_out.push_back(']');
-    if (!m_first.empty()) {
-        m_first.pop_back();
-    }
-    return *this;
-}
-
-JsonWriter& JsonWriter::key(std::string_view k) {
-    separate();
-    m_out += jsonQuote(k);
-    m_out.push_back(':');
-    m_afterKey = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(std::string_view s) {
-    separate();
-    m_out += jsonQuote(s);
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(double v) {
-    separate();
-    m_out += jsonNumber(v);
-    return *this;
-}
-
-JsonWriter& JsonWriter::value(bool b) {
-    separate();
-    m_out += b ? "true" : "false";
-    return *this;
-}
-
-JsonWriter& JsonWriter::null() {
-    separate();
-    m_out += "null";
-    return *this;
-}
-
-JsonWriter& JsonWriter::raw(std::string_view json) {
-    separate();
-    m_out += json;
-    return *this;
-}
+using Document = nlohmann::ordered_json;
 
 // ----- JsonValue accessors -----
 
@@ -195,266 +59,296 @@ const JsonValue::Object* JsonValue::object() const {
     return nullptr;
 }
 
-// ----- parser -----
+// ----- reader -----
 
 namespace {
 
-class Parser {
+// Builds the JsonValue straight from the library's parse events: no second tree, and nesting is counted as it
+// opens, so a deep file is refused at the limit instead of being built first.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit Parser(std::string_view text) : m_s(text) {}
+    std::optional<JsonValue> result;
+    std::string error;
 
-    std::optional<JsonValue> document() {
-        auto v = value(0);
-        skipSpace();
-        if (!v || m_i != m_s.size()) {
-            return std::nullopt;
-        }
-        return v;
+    bool null() override {
+        put(JsonValue());
+        return true;
     }
-
-private:
-    static constexpr int kMaxDepth = 200; // deeper input is refused rather than overflowing the stack
-
-    void skipSpace() {
-        while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\n' || m_s[m_i] == '\r')) {
-            ++m_i;
-        }
+    bool boolean(bool b) override {
+        put(JsonValue(b));
+        return true;
     }
+    bool number_integer(number_integer_t n) override {
+        put(JsonValue(double(n)));
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        put(JsonValue(double(n)));
+        return true;
+    }
+    bool number_float(number_float_t d, const string_t& /*text*/) override {
+        put(JsonValue(d));
+        return true;
+    }
+    bool string(string_t& s) override {
+        put(JsonValue(std::move(s)));
+        return true;
+    }
+    bool binary(binary_t& /*bytes*/) override { return false; } // never produced from JSON text
 
-    bool literal(std::string_view word) {
-        if (m_s.substr(m_i, word.size()) == word) {
-            m_i += word.size();
-            return true;
+    bool start_object(std::size_t /*elements*/) override {
+        JsonValue o;
+        o.v = std::make_shared<JsonValue::Object>();
+        return open(o);
+    }
+    bool key(string_t& k) override {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t /*elements*/) override {
+        JsonValue a;
+        a.v = std::make_shared<JsonValue::Array>();
+        return open(a);
+    }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
+                     const nlohmann::detail::exception& ex) override {
+        // The library's message without its error id and without the text it last read (which is the file's own
+        // bytes, and does not belong in a log line).
+        std::string what = ex.what();
+        if (const auto id = what.find("] "); id != std::string::npos) {
+            what.erase(0, id + 2);
         }
+        if (const auto read = what.find("; last read"); read != std::string::npos) {
+            what.erase(read);
+        }
+        error = what + " (byte " + std::to_string(position) + ")";
         return false;
     }
 
-    std::optional<JsonValue> value(int depth) {
-        if (depth > kMaxDepth) {
-            return std::nullopt;
+private:
+    // Stores v where the next value goes: the top level, the current key of the innermost object, or the end of
+    // the innermost array.
+    void put(JsonValue v) {
+        if (m_open.empty()) {
+            result = std::move(v);
+            return;
         }
-        skipSpace();
-        if (m_i >= m_s.size()) {
-            return std::nullopt;
-        }
-        const char c = m_s[m_i];
-        JsonValue out;
-        if (c == '{') {
-            ++m_i;
-            auto obj = std::make_shared<JsonValue::Object>();
-            skipSpace();
-            if (m_i < m_s.size() && m_s[m_i] == '}') {
-                ++m_i;
-                out.v = obj;
-                return out;
-            }
-            while (true) {
-                skipSpace();
-                auto k = stringLiteral();
-                if (!k) {
-                    return std::nullopt;
-                }
-                skipSpace();
-                if (m_i >= m_s.size() || m_s[m_i] != ':') {
-                    return std::nullopt;
-                }
-                ++m_i;
-                auto item = value(depth + 1);
-                if (!item) {
-                    return std::nullopt;
-                }
-                (*obj)[*k] = std::move(*item);
-                skipSpace();
-                if (m_i < m_s.size() && m_s[m_i] == ',') {
-                    ++m_i;
-                    continue;
-                }
-                if (m_i < m_s.size() && m_s[m_i] == '}') {
-                    ++m_i;
-                    break;
-                }
-                return std::nullopt;
-            }
-            out.v = obj;
-            return out;
-        }
-        if (c == '[') {
-            ++m_i;
-            auto arr = std::make_shared<JsonValue::Array>();
-            skipSpace();
-            if (m_i < m_s.size() && m_s[m_i] == ']') {
-                ++m_i;
-                out.v = arr;
-                return out;
-            }
-            while (true) {
-                auto item = value(depth + 1);
-                if (!item) {
-                    return std::nullopt;
-                }
-                arr->push_back(std::move(*item));
-                skipSpace();
-                if (m_i < m_s.size() && m_s[m_i] == ',') {
-                    ++m_i;
-                    continue;
-                }
-                if (m_i < m_s.size() && m_s[m_i] == ']') {
-                    ++m_i;
-                    break;
-                }
-                return std::nullopt;
-            }
-            out.v = arr;
-            return out;
-        }
-        if (c == '"') {
-            auto s = stringLiteral();
-            if (!s) {
-                return std::nullopt;
-            }
-            out.v = std::move(*s);
-            return out;
-        }
-        if (literal("true")) {
-            out.v = true;
-            return out;
-        }
-        if (literal("false")) {
-            out.v = false;
-            return out;
-        }
-        if (literal("null")) {
-            out.v = nullptr;
-            return out;
-        }
-        return numberLiteral();
-    }
-
-    std::optional<JsonValue> numberLiteral() {
-        const std::size_t begin = m_i;
-        if (m_i < m_s.size() && (m_s[m_i] == '-' || m_s[m_i] == '+')) {
-            ++m_i;
-        }
-        while (m_i < m_s.size() && ((m_s[m_i] >= '0' && m_s[m_i] <= '9') || m_s[m_i] == '.' || m_s[m_i] == 'e' ||
-                                    m_s[m_i] == 'E' || m_s[m_i] == '-' || m_s[m_i] == '+')) {
-            ++m_i;
-        }
-        std::string_view text = m_s.substr(begin, m_i - begin);
-        if (!text.empty() && text.front() == '+') {
-            text.remove_prefix(1);
-        }
-        double d = 0;
-        const auto res = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size()) {
-            return std::nullopt;
-        }
-        JsonValue out;
-        out.v = d;
-        return out;
-    }
-
-    static void appendUtf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
+        JsonValue& parent = m_open.back();
+        if (auto* o = std::get_if<std::shared_ptr<JsonValue::Object>>(&parent.v)) {
+            (**o)[m_key] = std::move(v);
         } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
+            std::get<std::shared_ptr<JsonValue::Array>>(parent.v)->push_back(std::move(v));
         }
     }
 
-    std::optional<std::uint32_t> hex4() {
-        if (m_i + 4 > m_s.size()) {
-            return std::nullopt;
+    bool open(const JsonValue& container) {
+        if (int(m_open.size()) >= kJsonMaxDepth) {
+            error = "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+            return false;
         }
-        std::uint32_t cp = 0;
-        const auto res = std::from_chars(m_s.data() + m_i, m_s.data() + m_i + 4, cp, 16);
-        if (res.ec != std::errc() || res.ptr != m_s.data() + m_i + 4) {
-            return std::nullopt;
-        }
-        m_i += 4;
-        return cp;
+        put(container);
+        m_open.push_back(container); // a copy sharing the same contents, filled until its end event
+        return true;
     }
 
-    std::optional<std::string> stringLiteral() {
-        if (m_i >= m_s.size() || m_s[m_i] != '"') {
-            return std::nullopt;
-        }
-        ++m_i;
-        std::string out;
-        while (m_i < m_s.size()) {
-            const char c = m_s[m_i++];
-            if (c == '"') {
-                return out;
-            }
-            if (c != '\\') {
-                out.push_back(c);
-                continue;
-            }
-            if (m_i >= m_s.size()) {
-                return std::nullopt;
-            }
-            const char e = m_s[m_i++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                out.push_back(e);
-                break;
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            case 'r':
-                out.push_back('\r');
-                break;
-            case 'b':
-                out.push_back('\b');
-                break;
-            case 'f':
-                out.push_back('\f');
-                break;
-            case 'u': {
-                auto cp = hex4();
-                if (!cp) {
-                    return std::nullopt;
-                }
-                if (*cp >= 0xD800 && *cp < 0xDC00 && m_s.substr(m_i, 2) == "\\u") {
-                    m_i += 2;
-                    auto low = hex4();
-                    if (!low || *low < 0xDC00 || *low > 0xDFFF) {
-                        return std::nullopt;
-                    }
-                    *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
-                }
-                appendUtf8(out, *cp);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
+    bool close() {
+        m_open.pop_back();
+        return true;
     }
 
-    std::string_view m_s;
-    std::size_t m_i = 0;
+    std::string m_key;
+    std::vector<JsonValue> m_open; // the open containers, outermost first
 };
 
 } // namespace
 
-std::optional<JsonValue> parseJson(std::string_view text) {
-    return Parser(text).document();
+std::optional<JsonValue> parseJson(std::string_view text, std::string* error) {
+    TreeBuilder builder;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const std::exception& ex) {
+        // The event parser reports through parse_error; this is a last guard so that no input throws out of here.
+        builder.error = ex.what();
+        ok = false;
+    }
+    if (!ok || !builder.result) {
+        if (error) {
+            *error = builder.error.empty() ? std::string("malformed") : builder.error;
+        }
+        return std::nullopt;
+    }
+    return std::move(builder.result);
+}
+
+// ----- numbers -----
+
+namespace {
+
+Document numberDocument(double v) {
+    if (!std::isfinite(v)) {
+        return nullptr;
+    }
+    // Whole numbers go in as integers so that they are written without a fraction; below 2^53 every whole
+    // double is exact as an int64. -0 becomes 0 here.
+    constexpr double kExactWhole = 9007199254740992.0;
+    if (std::trunc(v) == v && std::fabs(v) < kExactWhole) {
+        return std::int64_t(v);
+    }
+    return v;
+}
+
+std::string dumpDocument(const Document& d) {
+    return d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Document toDocument(const JsonValue& value) {
+    return std::visit(
+        [](const auto& x) -> Document {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, double>) {
+                return numberDocument(x);
+            } else if constexpr (std::is_same_v<X, std::shared_ptr<JsonValue::Array>>) {
+                Document a = Document::array();
+                for (const JsonValue& item : *x) {
+                    a.push_back(toDocument(item));
+                }
+                return a;
+            } else if constexpr (std::is_same_v<X, std::shared_ptr<JsonValue::Object>>) {
+                Document o = Document::object();
+                for (const auto& [k, item] : *x) {
+                    o[k] = toDocument(item);
+                }
+                return o;
+            } else {
+                return x;
+            }
+        },
+        value.v);
+}
+
+} // namespace
+
+std::string jsonNumber(double v) {
+    return dumpDocument(numberDocument(v));
+}
+
+// ----- JsonWriter -----
+
+// The document under construction and the chain of containers still open in it, outermost first. A child is
+// filled only while it is the innermost open container, so no container above it changes and the pointers stay
+// valid.
+struct JsonWriter::Impl {
+    Document root;
+    bool started = false;
+    std::vector<Document*> open;
+    std::string key;
+    bool hasKey = false;
+
+    Document& slot() {
+        if (open.empty()) {
+            ENG_ASSERT(!started && "a second top-level value in one JSON document");
+            started = true;
+            return root;
+        }
+        Document& parent = *open.back();
+        if (parent.is_object()) {
+            ENG_ASSERT(hasKey && "a value inside an object without a key");
+            hasKey = false;
+            return parent[key];
+        }
+        parent.push_back(nullptr);
+        return parent.back();
+    }
+
+    void put(Document d) { slot() = std::move(d); }
+
+    void begin(Document empty) {
+        Document& s = slot();
+        s = std::move(empty);
+        open.push_back(&s);
+    }
+
+    void end() {
+        ENG_ASSERT(!open.empty() && "closing a JSON container that is not open");
+        if (!open.empty()) {
+            open.pop_back();
+        }
+    }
+};
+
+JsonWriter::JsonWriter() : m_impl(std::make_unique<Impl>()) {}
+JsonWriter::~JsonWriter() = default;
+JsonWriter::JsonWriter(JsonWriter&&) noexcept = default;
+JsonWriter& JsonWriter::operator=(JsonWriter&&) noexcept = default;
+
+JsonWriter& JsonWriter::beginObject() {
+    m_impl->begin(Document::object());
+    return *this;
+}
+
+JsonWriter& JsonWriter::endObject() {
+    m_impl->end();
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginArray() {
+    m_impl->begin(Document::array());
+    return *this;
+}
+
+JsonWriter& JsonWriter::endArray() {
+    m_impl->end();
+    return *this;
+}
+
+JsonWriter& JsonWriter::key(std::string_view k) {
+    m_impl->key.assign(k);
+    m_impl->hasKey = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(std::string_view s) {
+    m_impl->put(std::string(s));
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(double v) {
+    m_impl->put(numberDocument(v));
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(bool b) {
+    m_impl->put(b);
+    return *this;
+}
+
+JsonWriter& JsonWriter::value(const JsonValue& v) {
+    m_impl->put(toDocument(v));
+    return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+    m_impl->put(nullptr);
+    return *this;
+}
+
+JsonWriter& JsonWriter::fields(std::initializer_list<JsonField> list) {
+    for (const JsonField& f : list) {
+        key(f.key).value(f.value);
+    }
+    return *this;
+}
+
+std::string JsonWriter::str() const {
+    return m_impl->started ? dumpDocument(m_impl->root) : std::string();
+}
+
+bool JsonWriter::empty() const {
+    return !m_impl->started;
 }
 
 } // namespace eng

@@ -9,7 +9,7 @@ MessageBox::MessageBox(SystemShell& shell, EventLog& events, bool headless)
     : m_shell(shell), m_events(events), m_headless(headless) {}
 
 void MessageBox::show(const std::string& title, const std::string& message) {
-    m_events.record("msgbox", "\"title\":" + jsonQuote(title) + ",\"message\":" + jsonQuote(message));
+    m_events.record("msgbox", {{"title", title}, {"message", message}});
     if (!m_headless) {
         m_shell.showMessageBox(title, message);
     }

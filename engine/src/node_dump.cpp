@@ -70,6 +70,10 @@ std::string dumpNodeTree(const Node& root) {
     return w.str();
 }
 
+void writeNodeTree(JsonWriter& out, const Node& root) {
+    dumpInto(out, root);
+}
+
 Node* findNode(Node& root, const std::function<bool(const Node&)>& pred) {
     Node* found = nullptr;
     walk(root, [&](Node& n) {

@@ -1,9 +1,9 @@
 // The key-value settings store: settings.json in the writable directory, rewritten atomically on every change.
 //
 // The file is one JSON object; numbers with no fraction read back as int, others as float, and a getter of
-// the other numeric kind converts. A file that cannot be read or parsed is moved aside to settings.json.corrupt
-// (or .corrupt.1, .2, ... when earlier copies are there: none is overwritten, so nothing is lost) and the defaults
-// apply.
+// the other numeric kind converts. A file that cannot be read or parsed, or is too large to be a settings file, is
+// moved aside to settings.json.corrupt (or .corrupt.1, .2, ... when earlier copies are there: none is overwritten,
+// so nothing is lost) and the defaults apply.
 #include "engine/event_log.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
@@ -12,8 +12,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace eng {
+namespace {
+// A settings file holds a few dozen short values; a file past this size is not one and is not read.
+constexpr std::size_t kMaxSettingsBytes = std::size_t(1) << 20;
+} // namespace
 
 Settings::Settings(FileSystem& files, EventLog& events) : m_files(files), m_events(events) {}
 
@@ -30,9 +35,23 @@ void Settings::load() const {
     if (!FileSystem::exists(file)) {
         return;
     }
-    const auto text = FileSystem::readFile(file);
-    const auto doc = text ? parseJson(*text) : std::nullopt;
-    if (!doc || !doc->isObject()) {
+    // The size is checked before reading so that a huge file is never read into memory; the read itself stops
+    // past the limit too, for a file that grows in between.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::optional<JsonValue> doc;
+    std::string problem;
+    if (!ec && size > kMaxSettingsBytes) {
+        problem = "is " + std::to_string(size) + " bytes, more than a settings file can be (" +
+                  std::to_string(kMaxSettingsBytes) + ")";
+    } else if (const auto text = FileSystem::readFile(file, kMaxSettingsBytes); !text) {
+        problem = "cannot be read";
+    } else if (std::string why; !(doc = parseJson(*text, &why))) {
+        problem = "cannot be parsed: " + why;
+    } else if (!doc->isObject()) {
+        problem = "does not hold an object of settings";
+    }
+    if (!problem.empty()) {
         // rename() replaces its target, so a copy kept aside by an earlier start is never reused: the first free
         // name of settings.json.corrupt, settings.json.corrupt.1, ... takes this one.
         std::string aside = file + ".corrupt";
@@ -41,8 +60,7 @@ void Settings::load() const {
         }
         const bool moved = !FileSystem::exists(aside) && std::rename(file.c_str(), aside.c_str()) == 0;
         const std::string kept = moved ? " (the file was kept as " + aside + ")" : std::string();
-        ENG_LOG(Warning, "SETTINGS", "%s cannot be %s; using the defaults%s", file.c_str(), text ? "parsed" : "read",
-                kept.c_str());
+        ENG_LOG(Warning, "SETTINGS", "%s %s; using the defaults%s", file.c_str(), problem.c_str(), kept.c_str());
         return;
     }
     for (const auto& [key, v] : *doc->object()) {
@@ -80,11 +98,12 @@ void Settings::save() {
     }
 }
 
-void Settings::set(const std::string& key, Value value, const std::string& jsonValue) {
+void Settings::set(const std::string& key, Value value) {
     load();
+    const JsonValue written(value);
     m_values[key] = std::move(value);
     save();
-    m_events.record("setting", "\"key\":" + jsonQuote(key) + ",\"value\":" + jsonValue);
+    m_events.record("setting", {{"key", key}, {"value", written}});
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
@@ -142,16 +161,16 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 }
 
 void Settings::setBool(const std::string& key, bool value) {
-    set(key, value, value ? "true" : "false");
+    set(key, value);
 }
 void Settings::setInt(const std::string& key, int value) {
-    set(key, value, jsonNumber(value));
+    set(key, value);
 }
 void Settings::setFloat(const std::string& key, float value) {
-    set(key, value, jsonNumber(double(value)));
+    set(key, value);
 }
 void Settings::setString(const std::string& key, const std::string& value) {
-    set(key, value, jsonQuote(value));
+    set(key, value);
 }
 
 bool Settings::contains(const std::string& key) const {

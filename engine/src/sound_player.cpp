@@ -22,14 +22,14 @@ std::string SoundPlayer::resolve(const std::string& path) {
     return {};
 }
 
-void SoundPlayer::record(const std::string& fields) {
+void SoundPlayer::record(const std::vector<JsonField>& fields) {
     if (Engine::exists()) {
         Engine::get().events().record("sound", fields);
     }
 }
 
 void SoundPlayer::playMusic(const std::string& path, bool loop) {
-    record("\"op\":\"music\",\"name\":" + jsonQuote(path) + ",\"loop\":" + (loop ? "true" : "false"));
+    record({{"op", "music"}, {"name", path}, {"loop", loop}});
     const std::string full = resolve(path);
     if (full.empty()) {
         m_musicStarted = false;
@@ -43,7 +43,7 @@ void SoundPlayer::playMusic(const std::string& path, bool loop) {
 }
 
 void SoundPlayer::stopMusic() {
-    record("\"op\":\"music-stop\"");
+    record({{"op", "music-stop"}});
     m_musicStarted = false;
     m_backend.stopMusic();
 }
@@ -60,12 +60,12 @@ std::optional<double> SoundPlayer::musicLeadSeconds() const {
 }
 
 void SoundPlayer::pauseMusic() {
-    record("\"op\":\"music-pause\"");
+    record({{"op", "music-pause"}});
     m_backend.pauseMusic();
 }
 
 void SoundPlayer::resumeMusic() {
-    record("\"op\":\"music-resume\"");
+    record({{"op", "music-resume"}});
     m_backend.resumeMusic();
 }
 
@@ -75,7 +75,7 @@ bool SoundPlayer::isMusicPlaying() const {
 
 void SoundPlayer::setMusicVolume(float volume01) {
     m_musicVolume = std::isnan(volume01) ? 0.0f : std::clamp(volume01, 0.0f, 1.0f);
-    record("\"op\":\"music-volume\",\"volume\":" + jsonNumber(double(m_musicVolume)));
+    record({{"op", "music-volume"}, {"volume", m_musicVolume}});
     m_backend.setMusicVolume(m_musicVolume);
 }
 
@@ -84,8 +84,7 @@ SoundId SoundPlayer::playEffect(const std::string& path, bool loop, float pitch,
     if (m_nextId == kNoSound) {
         m_nextId = 1;
     }
-    record("\"op\":\"effect\",\"name\":" + jsonQuote(path) + ",\"loop\":" + (loop ? "true" : "false") +
-           ",\"id\":" + jsonNumber(id));
+    record({{"op", "effect"}, {"name", path}, {"loop", loop}, {"id", id}});
     const std::string full = resolve(path);
     if (!full.empty()) {
         const SoundId backendId = m_backend.playEffect(full, loop, pitch, pan, gain);
@@ -102,7 +101,7 @@ SoundId SoundPlayer::playEffect(const std::string& path, bool loop, float pitch,
 }
 
 void SoundPlayer::stopEffect(SoundId id) {
-    record("\"op\":\"effect-stop\",\"id\":" + jsonNumber(id));
+    record({{"op", "effect-stop"}, {"id", id}});
     if (const auto it = m_backendIds.find(id); it != m_backendIds.end()) {
         m_backend.stopEffect(it->second);
         m_backendIds.erase(it);
@@ -110,18 +109,18 @@ void SoundPlayer::stopEffect(SoundId id) {
 }
 
 void SoundPlayer::stopAllEffects() {
-    record("\"op\":\"effects-stop-all\"");
+    record({{"op", "effects-stop-all"}});
     m_backend.stopAllEffects();
     m_backendIds.clear();
 }
 
 void SoundPlayer::pauseAllEffects() {
-    record("\"op\":\"effects-pause-all\"");
+    record({{"op", "effects-pause-all"}});
     m_backend.pauseAllEffects();
 }
 
 void SoundPlayer::resumeAllEffects() {
-    record("\"op\":\"effects-resume-all\"");
+    record({{"op", "effects-resume-all"}});
     m_backend.resumeAllEffects();
 }
 

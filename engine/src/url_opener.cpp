@@ -20,7 +20,7 @@ bool UrlOpener::isAllowed(const std::string& url) {
 
 bool UrlOpener::open(const std::string& url) {
     const bool allowed = isAllowed(url);
-    m_events.record("url", "\"url\":" + jsonQuote(url) + ",\"allowed\":" + (allowed ? "true" : "false"));
+    m_events.record("url", {{"url", url}, {"allowed", allowed}});
     if (!allowed) {
         ENG_LOG(Warning, "URL", "refusing to open \"%s\": only http, https and mailto addresses are opened",
                 url.c_str());

@@ -154,16 +154,10 @@ TEST_F(NodeTest, DumpReportsWorldPlacesVisibilityAndTypeFields) {
 
 // A scalar of the dump as JSON text, so rows can name the expected value of any type.
 std::string scalarText(const JsonValue& v) {
-    if (const auto* b = std::get_if<bool>(&v.v)) {
-        return *b ? "true" : "false";
+    if (v.array() || v.object()) {
+        return "<not a scalar>";
     }
-    if (const auto* d = std::get_if<double>(&v.v)) {
-        return jsonNumber(*d);
-    }
-    if (const auto* str = std::get_if<std::string>(&v.v)) {
-        return jsonQuote(*str);
-    }
-    return "<not a scalar>";
+    return JsonWriter().value(v).str();
 }
 
 void collectByKind(const JsonValue& node, std::map<std::string, std::vector<const JsonValue*>>& out) {

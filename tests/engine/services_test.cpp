@@ -95,10 +95,12 @@ TEST(EventLogMemory, OldRecordsLeaveMemoryButStayInTheFile) {
     ASSERT_TRUE(log.open(path));
     const std::size_t total = EventLog::kMemoryLines + 10;
     for (std::size_t i = 0; i < total; ++i) {
-        log.record("n", "\"i\":" + std::to_string(i));
+        log.record("n", {{"i", i}});
     }
     EXPECT_LE(log.lines().size(), EventLog::kMemoryLines);
-    EXPECT_NE(log.lines().back().find("\"i\":" + std::to_string(total - 1)), std::string::npos);
+    const auto newest = parseJson(log.lines().back());
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->get("i")->number(), double(total - 1));
     log.open(""); // closes and flushes the file
     std::ifstream in(path);
     std::size_t inFile = 0;

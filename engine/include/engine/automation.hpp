@@ -13,8 +13,10 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "engine/json.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace eng {
@@ -26,6 +28,10 @@ public:
     // Runs one line; returns the reply (empty for blank and comment lines).
     std::string execute(const std::string& line);
     bool quitRequested() const { return m_quit; }
+    // {"ok":true, then the fields in order}; for replies that the program gives itself (a window's wait).
+    static std::string okReply(std::initializer_list<JsonField> fields = {});
+    // Whether a reply says "ok": true.
+    static bool isOkReply(const std::string& reply);
 
 private:
     Engine& m_engine;

@@ -2,14 +2,14 @@
 // record so that a driver can read it while the program runs. Records are also kept in memory for tests.
 #pragma once
 
+#include "engine/json.hpp"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace eng {
-
-class JsonWriter;
 
 class EventLog {
 public:
@@ -19,9 +19,9 @@ public:
     bool open(const std::string& path);
     // Whether records are going to a file (open() succeeded with a path).
     bool isWritingFile() const { return m_file != nullptr; }
-    // Writes {"t":..., "type":type, <fields>}; `fields` is a JSON object body without braces, e.g.
-    // "\"name\":\"SceneMenu\"". Use the helpers in json.hpp to build it safely.
-    void record(const std::string& type, const std::string& fields);
+    // Writes {"t":..., "type":type, then the fields in the order given}, e.g.
+    // record("sound", {{"op", "effect"}, {"name", path}, {"loop", false}, {"id", 3}}).
+    void record(const std::string& type, const std::vector<JsonField>& fields = {});
     // Records kept in memory, oldest first, each one full JSON line without the newline: all of them up to
     // kMemoryLines; beyond that the older half is dropped each time the limit is reached.
     static constexpr std::size_t kMemoryLines = 200000;

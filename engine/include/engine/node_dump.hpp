@@ -13,6 +13,8 @@ namespace eng {
 // "z", "visible" (false when it or an ancestor is hidden), "opacity" (as drawn), "children":[...]} plus the
 // fields of its type ("enabled", "item", "text", "percent").
 std::string dumpNodeTree(const Node& root);
+// The same object written as the next value of `out` (inside a reply, say).
+void writeNodeTree(JsonWriter& out, const Node& root);
 
 // Depth-first search in drawing order.
 Node* findNode(Node& root, const std::function<bool(const Node&)>& pred);

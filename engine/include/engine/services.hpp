@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +35,9 @@ public:
     static bool exists(const std::string& path);
     // Names of the plain files in the folder `path`, in no particular order; empty when it cannot be read.
     static std::vector<std::string> listFiles(const std::string& path);
-    static std::optional<std::string> readFile(const std::string& path);
+    // nullopt when the file cannot be read or holds more than maxBytes (reading stops there).
+    static std::optional<std::string> readFile(const std::string& path,
+                                               std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file. Safe
     // from any thread and silent (the caller logs): false when the folder is missing or not writable, or the disk
     // is full; the earlier file, if any, is then left as it was.
@@ -70,7 +73,7 @@ private:
     using Value = std::variant<bool, int, float, std::string>;
     void load() const;
     void save();
-    void set(const std::string& key, Value value, const std::string& jsonValue);
+    void set(const std::string& key, Value value);
     std::string path() const;
     FileSystem& m_files;
     EventLog& m_events;

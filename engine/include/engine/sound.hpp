@@ -5,6 +5,7 @@
 // effects still return a fresh id so callers can stop them.
 #pragma once
 
+#include "engine/json.hpp"
 #include "engine/platform.hpp"
 
 #include <map>
@@ -48,7 +49,7 @@ public:
 private:
     // Full path of an existing file, or "" (and one warning per path) when it is missing.
     std::string resolve(const std::string& path);
-    void record(const std::string& fields);
+    void record(const std::vector<JsonField>& fields);
     AudioBackend& m_backend;
     float m_musicVolume = 1.0f;
     // The frame clock when the playing music started, and whether it loops; set only when it did start.
