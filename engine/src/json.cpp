@@ -124,7 +124,8 @@ public:
         if (const auto read = what.find("; last read"); read != std::string::npos) {
             what.erase(read);
         }
-        error = what + " (byte " + std::to_string(position) + ")";
+        // Syntax errors name their line and column already; the others get the byte where reading stopped.
+        error = what.find("column") != std::string::npos ? what : what + " (byte " + std::to_string(position) + ")";
         return false;
     }
 
@@ -166,6 +167,14 @@ private:
 } // namespace
 
 std::optional<JsonValue> parseJson(std::string_view text, std::string* error) {
+    // The library's reader takes a NUL byte for the end of the text, which would let whatever follows one pass
+    // unread; no JSON text holds one, so it is refused here.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error) {
+            *error = "a NUL byte (byte " + std::to_string(nul) + ")";
+        }
+        return std::nullopt;
+    }
     TreeBuilder builder;
     bool ok = false;
     try {

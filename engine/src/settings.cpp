@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/services.hpp"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -69,8 +70,12 @@ void Settings::load() const {
         } else if (const auto* d = std::get_if<double>(&v.v)) {
             if (std::floor(*d) == *d && *d >= double(INT_MIN) && *d <= double(INT_MAX)) {
                 m_values[key] = int(*d);
-            } else {
+            } else if (std::fabs(*d) <= double(FLT_MAX)) {
                 m_values[key] = float(*d);
+            } else {
+                // 1e400 reads as infinity and 1e300 has no float: neither is a value any setting can take.
+                ENG_LOG(Warning, "SETTINGS", "value of \"%s\" in %s is out of range: ignored", key.c_str(),
+                        file.c_str());
             }
         } else if (const auto* s = std::get_if<std::string>(&v.v)) {
             m_values[key] = *s;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -43,22 +45,107 @@ TEST(Settings, ValuesSurviveARestartAndEveryWriteIsAnEvent) {
     EXPECT_FALSE(std::filesystem::exists(data.path() + "/settings.json.corrupt"));
 }
 
-TEST(Settings, ACorruptFileGivesDefaultsOneWarningAndIsKeptAside) {
-    const char* broken[] = {"{\"MUSIC\": fal", "[1, 2, 3]", "", "\x01\x02garbage"};
-    for (const char* text : broken) {
-        SCOPED_TRACE(text);
+// Damaged settings files. A file that cannot be read as a whole object gives every default, one warning, and is
+// kept aside unchanged; a readable object keeps each value it can and gives the default for the rest.
+TEST(Settings, DamagedFilesGiveTheDefaultsForWhatCannotBeRead) {
+    struct Row {
+        const char* what;
+        std::string text;
+        bool keptAside;
+        int warnings;
+        bool music;     // getBool("MUSIC", true)
+        int lang;       // getInt("USER_LANG", 0)
+        float volume;   // getFloat("VOLUME", 1)
+        std::string name; // getString("NAME", "-")
+    };
+    const std::string deep = "{\"MUSIC\":false,\"X\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string nestedButShallow = "{\"MUSIC\":false,\"X\":" + std::string(50, '[') + std::string(50, ']') + "}";
+    const Row rows[] = {
+        {"truncated in a literal", "{\"MUSIC\": fal", true, 1, true, 0, 1, "-"},
+        {"truncated in a string", "{\"MUSIC\":false,\"NAME\":\"Tu", true, 1, true, 0, 1, "-"},
+        {"truncated after a comma", "{\"MUSIC\":false,", true, 1, true, 0, 1, "-"},
+        {"an array, not an object", "[1, 2, 3]", true, 1, true, 0, 1, "-"},
+        {"a bare string", "\"MUSIC\"", true, 1, true, 0, 1, "-"},
+        {"empty", "", true, 1, true, 0, 1, "-"},
+        {"only blanks", " \n\t", true, 1, true, 0, 1, "-"},
+        {"binary garbage", "\x01\x02garbage", true, 1, true, 0, 1, "-"},
+        {"a NUL after the object", std::string("{\"MUSIC\":false}\0", 16), true, 1, true, 0, 1, "-"},
+        {"NULs after the object", std::string("{\"MUSIC\":false}\0\0\0{\"USER_LANG\":2}", 33), true, 1, true, 0, 1,
+         "-"},
+        {"only NULs", std::string(64, '\0'), true, 1, true, 0, 1, "-"},
+        {"two objects", "{\"MUSIC\":false}{\"USER_LANG\":2}", true, 1, true, 0, 1, "-"},
+        {"Latin-1 in a string", "{\"MUSIC\":false,\"NAME\":\"caf\xe9\"}", true, 1, true, 0, 1, "-"},
+        {"an encoded surrogate", "{\"NAME\":\"\xed\xa0\x80\"}", true, 1, true, 0, 1, "-"},
+        {"a lone escaped surrogate", "{\"NAME\":\"\\ud800\"}", true, 1, true, 0, 1, "-"},
+        {"a bad escape", "{\"NAME\":\"\\x41\"}", true, 1, true, 0, 1, "-"},
+        {"nested deeper than any reader should go", deep, true, 1, true, 0, 1, "-"},
+        // Readable objects: what fits is kept, as before.
+        {"a wrong type for known keys", "{\"MUSIC\":\"no\",\"USER_LANG\":true,\"VOLUME\":\"loud\",\"NAME\":7}", false, 0,
+         true, 0, 1, "-"},
+        {"a nested value beside a good one", nestedButShallow, false, 1, false, 0, 1, "-"},
+        {"null beside a good one", "{\"MUSIC\":null,\"USER_LANG\":2}", false, 1, true, 2, 1, "-"},
+        {"a number past any double", "{\"VOLUME\":1e400,\"MUSIC\":false}", true, 1, true, 0, 1, "-"},
+        {"numbers no float holds", "{\"VOLUME\":1e300,\"USER_LANG\":-1e300,\"MUSIC\":false}", false, 2, false, 0, 1,
+         "-"},
+        {"a whole number past int", "{\"USER_LANG\":3000000000}", false, 0, true, 0, 1, "-"},
+        {"a key given twice", "{\"USER_LANG\":1,\"USER_LANG\":2}", false, 0, true, 2, 1, "-"},
+        {"a byte-order mark", "\xef\xbb\xbf{\"USER_LANG\":2}", false, 0, true, 2, 1, "-"},
+        // The form every earlier version wrote: sorted keys, whole numbers of 1e5 and up in exponent form,
+        // control characters escaped, other text as UTF-8.
+        {"as earlier versions wrote it",
+         "{\"MUSIC\":false,\"NAME\":\"Tuvi \\\"the\\\" star \xc3\xa9\\u0001\",\"USER_LANG\":1e+05,\"VOLUME\":0.25}\n",
+         false, 0, false, 100000, 0.25f, "Tuvi \"the\" star \xc3\xa9\x01"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
         test::TempDir data;
-        writeText(data.path() + "/settings.json", text);
-        test::TestEngine te({.writableDir = data.path()});
-        EXPECT_TRUE(te.engine->settings().getBool("MUSIC", true));
-        EXPECT_EQ(te.engine->settings().getInt("USER_LANG", 0), 0);
-        EXPECT_EQ(te.countLogs(LogLevel::Warning, "SETTINGS"), 1);
-        EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt"), text); // nothing lost
-        te.engine->settings().setBool("MUSIC", false);
-        const auto saved = parseJson(slurp(data.path() + "/settings.json"));
-        ASSERT_TRUE(saved);
-        EXPECT_FALSE(saved->get("MUSIC")->boolean(true));
+        const std::string file = data.path() + "/settings.json";
+        writeText(file, r.text);
+        {
+            test::TestEngine te({.writableDir = data.path()});
+            Settings& s = te.engine->settings();
+            EXPECT_EQ(s.getBool("MUSIC", true), r.music);
+            EXPECT_EQ(s.getInt("USER_LANG", 0), r.lang);
+            EXPECT_FLOAT_EQ(s.getFloat("VOLUME", 1), r.volume);
+            EXPECT_EQ(s.getString("NAME", "-"), r.name);
+            EXPECT_EQ(te.countLogs(LogLevel::Warning, "SETTINGS"), r.warnings);
+            if (r.keptAside) {
+                EXPECT_EQ(slurp(file + ".corrupt"), r.text); // nothing lost
+                EXPECT_EQ(te.countLogs(LogLevel::Warning, "kept as"), 1);
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+            }
+            // The next write gives a sound file with the new value and every value that was kept.
+            s.setBool("MUSIC", false);
+            const auto saved = parseJson(slurp(file));
+            ASSERT_TRUE(saved && saved->isObject());
+            EXPECT_FALSE(saved->get("MUSIC")->boolean(true));
+        }
+        test::TestEngine again({.writableDir = data.path()});
+        EXPECT_EQ(again.engine->settings().getInt("USER_LANG", 0), r.lang);
+        EXPECT_EQ(again.engine->settings().getString("NAME", "-"), r.name);
+        EXPECT_EQ(again.countLogs(LogLevel::Warning, "SETTINGS"), 0);
     }
+}
+
+// A file far larger than any settings file is refused by its size: it is never read (this one is a sparse 4 GiB
+// file, which reading would take long and take the memory with it), and it is kept aside like any other.
+TEST(Settings, AHugeFileIsRefusedUnreadAndKeptAside) {
+    test::TempDir data;
+    const std::string file = data.path() + "/settings.json";
+    writeText(file, "{\"USER_LANG\":2}");
+    const std::uintmax_t huge = std::uintmax_t(4) << 30;
+    std::error_code ec;
+    std::filesystem::resize_file(file, huge, ec);
+    if (ec) {
+        GTEST_SKIP() << "this file system cannot hold a sparse 4 GiB file: " << ec.message();
+    }
+    test::TestEngine te({.writableDir = data.path()});
+    EXPECT_EQ(te.engine->settings().getInt("USER_LANG", 0), 0);
+    EXPECT_EQ(te.countLogs(LogLevel::Warning, "SETTINGS"), 1);
+    EXPECT_EQ(te.countLogs(LogLevel::Warning, "bytes"), 1);
+    EXPECT_EQ(std::filesystem::file_size(file + ".corrupt", ec), huge);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(Settings, EachCorruptFileIsKeptBesideTheEarlierOnes) {
@@ -188,8 +275,26 @@ TEST(Json, WriterAndReaderAgree) {
         EXPECT_FALSE(parseJson(bad)) << bad;
     }
     EXPECT_EQ(parseJson(R"("\u00e9\ud83d\ude00")")->string(), "\xc3\xa9\xf0\x9f\x98\x80");
-    EXPECT_EQ(jsonNumber(1.0 / 3), "0.3333333333333333");
-    EXPECT_EQ(jsonNumber(-0.0), "0");
+    EXPECT_FALSE(parseJson("\"caf\xe9\""));
+    EXPECT_FALSE(parseJson(std::string(kJsonMaxDepth + 1, '[') + std::string(kJsonMaxDepth + 1, ']')));
+    EXPECT_TRUE(parseJson(std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']')));
+
+    // Numbers read back to the same double; whole ones have no fraction; what JSON cannot hold is null.
+    const std::pair<double, const char*> numbers[] = {
+        {1.0 / 3, "0.3333333333333333"}, {-0.0, "0"}, {4, "4"}, {100000, "100000"}, {-2.5, "-2.5"},
+        {9.216667, "9.216667"}, {double(0.1f), "0.10000000149011612"}, {1e21, "1e+21"}, {0.00001, "1e-05"},
+        {std::nan(""), "null"}, {-HUGE_VAL, "null"},
+    };
+    for (const auto& [number, text] : numbers) {
+        EXPECT_EQ(jsonNumber(number), text);
+        if (std::isfinite(number)) {
+            EXPECT_EQ(parseJson(text)->number(), number) << text;
+        }
+    }
+    // Bytes that are not UTF-8 cannot go into JSON text: they are written as U+FFFD and the line stays valid.
+    const std::string written = JsonWriter().value("caf\xe9!").str();
+    EXPECT_EQ(written, "\"caf\xef\xbf\xbd!\"");
+    EXPECT_TRUE(parseJson(written));
 }
 
 // The music's lead over its device clock: frame-clock time since the music started minus the device's position;
