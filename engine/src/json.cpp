@@ -4,9 +4,8 @@
 
 #include "engine/log.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace eng {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -198,7 +199,7 @@ TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
     EXPECT_EQ(result.status, 0) << result.err;
     const auto out = lines(result.out);
     ASSERT_EQ(out.size(), 2u) << result.out;
-    EXPECT_NE(out[0].find("\"scene\""), std::string::npos) << "the script ran: " << out[0];
+    EXPECT_NE(parsed(out[0]).get("scene"), nullptr) << "the script ran: " << out[0];
     EXPECT_TRUE(eng::parseJson(out[1])) << out[1];
     const auto err = lines(result.err);
     EXPECT_EQ(std::count_if(err.begin(), err.end(),
@@ -256,7 +257,10 @@ TEST_F(DesktopProgramTest, AFailingCommandInAScriptFileFailsTheRun) {
     const ChildResult result = runChild(program({"--headless", "--script", script}));
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("bad.txt:2"), std::string::npos) << result.err;
-    EXPECT_NE(result.out.find("\"scene\""), std::string::npos) << "the rest of the script still runs";
+    const auto replies = lines(result.out);
+    EXPECT_TRUE(std::any_of(replies.begin(), replies.end(),
+                            [](const std::string& reply) { return parsed(reply).get("scene") != nullptr; }))
+        << "the rest of the script still runs: " << result.out;
 }
 
 } // namespace

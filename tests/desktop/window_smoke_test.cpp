@@ -2,6 +2,8 @@
 // desktop program in a window shows the same picture as its headless run. Pictures are taken both through the
 // renderer's read-back and with X's own xwd, which sees what the X server really shows.
 #include "child_process.hpp"
+#include "engine/automation.hpp"
+#include "engine/json.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -204,7 +206,7 @@ TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
     for (const char* command : {"wait", "shot", "pause"}) {
         const auto reply = window.readLine(60);
         ASSERT_TRUE(reply) << "no reply to " << command << ": " << window.errors();
-        EXPECT_NE(reply->find("\"ok\":true"), std::string::npos) << command << ": " << *reply;
+        EXPECT_TRUE(eng::ScriptRunner::isOkReply(*reply)) << command << ": " << *reply;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // a few frames of the paused picture
     const auto screen = xwdWindow(m_dir / "program.xwd");
@@ -290,12 +292,14 @@ TEST_F(WindowSmokeTest, ADriverTalksToTheWindowOnStandardInput) {
     window.write("state\n");
     const auto first = window.readLine(30);
     ASSERT_TRUE(first) << window.errors();
-    EXPECT_NE(first->find("\"scene\":\"SceneSplash\""), std::string::npos) << *first;
+    const auto state = eng::parseJson(*first);
+    ASSERT_TRUE(state && state->get("scene")) << *first;
+    EXPECT_EQ(state->get("scene")->string(), "SceneSplash");
     window.write("wait 0.3\nstate\n");
     const auto waited = window.readLine(30), second = window.readLine(30);
     ASSERT_TRUE(waited && second) << window.errors();
-    EXPECT_EQ(*waited, "{\"ok\":true}");
-    EXPECT_NE(second->find("\"ok\":true"), std::string::npos) << *second;
+    EXPECT_EQ(*waited, eng::ScriptRunner::okReply()) << "a wait's reply carries nothing else";
+    EXPECT_TRUE(eng::ScriptRunner::isOkReply(*second)) << *second;
     EXPECT_EQ(window.finish(30), 0) << window.errors();
     EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << "it must really have used the window";
 }

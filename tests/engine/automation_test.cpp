@@ -131,21 +131,22 @@ TEST(Automation, MalformedCommandsAnswerAnErrorAndChangeNothing) {
         "wait",       "wait -1",     "wait x",   "frames 1.5", "tap 1",    "tap a b",         "move 1 2", "up 1 2",
         "key enter",  "jump",        "dump now", "shot",       "shot a/b", "pause",           "quit now", "state 1",
         "tap 1e40 5", "down 5 -1e9", "seed",     "seed -1",    "seed 1.5", "seed 4294967296", "seed 1 2"};
+    auto refused = [](const std::string& text) {
+        const auto reply = parseJson(text);
+        return reply && reply->get("ok") && !reply->get("ok")->boolean(true) && reply->get("error") &&
+               !reply->get("error")->string().empty();
+    };
     for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        const auto reply = parseJson(runner.execute(line));
-        ASSERT_TRUE(reply);
-        EXPECT_FALSE(reply->get("ok")->boolean(true));
-        EXPECT_FALSE(reply->get("error")->string().empty());
+        EXPECT_TRUE(refused(runner.execute(line))) << line;
     }
     EXPECT_EQ(te.director().time(), 0);
     EXPECT_FALSE(runner.quitRequested());
     EXPECT_EQ(te.engine->events().lines().size(), 1u); // only the first scene
     // No graphics device: a picture cannot be taken.
-    EXPECT_EQ(runner.execute("shot a").substr(0, 12), R"({"ok":false,)");
+    EXPECT_TRUE(refused(runner.execute("shot a")));
     // down / move / up in order work.
     EXPECT_EQ(runner.execute("down 1 1"), R"({"ok":true})");
-    EXPECT_EQ(runner.execute("down 1 1").substr(0, 12), R"({"ok":false,)");
+    EXPECT_TRUE(refused(runner.execute("down 1 1")));
     EXPECT_EQ(runner.execute("move 2 2"), R"({"ok":true})");
     EXPECT_EQ(runner.execute("up 2 2"), R"({"ok":true})");
 }

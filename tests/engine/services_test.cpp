@@ -53,9 +53,9 @@ TEST(Settings, DamagedFilesGiveTheDefaultsForWhatCannotBeRead) {
         std::string text;
         bool keptAside;
         int warnings;
-        bool music;     // getBool("MUSIC", true)
-        int lang;       // getInt("USER_LANG", 0)
-        float volume;   // getFloat("VOLUME", 1)
+        bool music;       // getBool("MUSIC", true)
+        int lang;         // getInt("USER_LANG", 0)
+        float volume;     // getFloat("VOLUME", 1)
         std::string name; // getString("NAME", "-")
     };
     const std::string deep = "{\"MUSIC\":false,\"X\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
@@ -80,8 +80,8 @@ TEST(Settings, DamagedFilesGiveTheDefaultsForWhatCannotBeRead) {
         {"a bad escape", "{\"NAME\":\"\\x41\"}", true, 1, true, 0, 1, "-"},
         {"nested deeper than any reader should go", deep, true, 1, true, 0, 1, "-"},
         // Readable objects: what fits is kept, as before.
-        {"a wrong type for known keys", "{\"MUSIC\":\"no\",\"USER_LANG\":true,\"VOLUME\":\"loud\",\"NAME\":7}", false, 0,
-         true, 0, 1, "-"},
+        {"a wrong type for known keys", "{\"MUSIC\":\"no\",\"USER_LANG\":true,\"VOLUME\":\"loud\",\"NAME\":7}", false,
+         0, true, 0, 1, "-"},
         {"a nested value beside a good one", nestedButShallow, false, 1, false, 0, 1, "-"},
         {"null beside a good one", "{\"MUSIC\":null,\"USER_LANG\":2}", false, 1, true, 2, 1, "-"},
         {"a number past any double", "{\"VOLUME\":1e400,\"MUSIC\":false}", true, 1, true, 0, 1, "-"},
@@ -281,9 +281,17 @@ TEST(Json, WriterAndReaderAgree) {
 
     // Numbers read back to the same double; whole ones have no fraction; what JSON cannot hold is null.
     const std::pair<double, const char*> numbers[] = {
-        {1.0 / 3, "0.3333333333333333"}, {-0.0, "0"}, {4, "4"}, {100000, "100000"}, {-2.5, "-2.5"},
-        {9.216667, "9.216667"}, {double(0.1f), "0.10000000149011612"}, {1e21, "1e+21"}, {0.00001, "1e-05"},
-        {std::nan(""), "null"}, {-HUGE_VAL, "null"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "0"},
+        {4, "4"},
+        {100000, "100000"},
+        {-2.5, "-2.5"},
+        {9.216667, "9.216667"},
+        {double(0.1f), "0.10000000149011612"},
+        {1e21, "1e+21"},
+        {0.00001, "1e-05"},
+        {std::nan(""), "null"},
+        {-HUGE_VAL, "null"},
     };
     for (const auto& [number, text] : numbers) {
         EXPECT_EQ(jsonNumber(number), text);

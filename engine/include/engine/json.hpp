@@ -35,8 +35,7 @@ struct JsonValue {
     JsonValue(std::nullptr_t) {}
     JsonValue(bool b) : v(b) {}
     template <typename N>
-        requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-    JsonValue(N n) : v(double(n)) {}
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) JsonValue(N n) : v(double(n)) {}
     JsonValue(const char* s) : v(std::string(s)) {}
     JsonValue(std::string_view s) : v(std::string(s)) {}
     JsonValue(std::string s) : v(std::move(s)) {}
