@@ -151,7 +151,12 @@ std::string Harness::dump() {
 }
 
 JsonValue Harness::tree() {
-    return parseJson(dump()).value_or(JsonValue{});
+    // Not value_or(JsonValue{}): GCC 12 with the sanitizers takes the variant's move there for a use of an
+    // uninitialised string and warns.
+    if (auto parsed = parseJson(dump())) {
+        return std::move(*parsed);
+    }
+    return JsonValue();
 }
 
 Node* Harness::find(const std::function<bool(const Node&)>& pred) {
