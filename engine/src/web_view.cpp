@@ -41,7 +41,7 @@ void WebView::record(const char* op, const std::string& url) const {
     if (!Engine::exists()) {
         return;
     }
-    engine().events().record("web", "\"op\":" + jsonQuote(op) + ",\"url\":" + jsonQuote(url));
+    engine().events().record("web", {{"op", op}, {"url", url}});
 }
 
 void WebView::loadUrl(const std::string& url) {

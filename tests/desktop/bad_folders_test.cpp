@@ -2,11 +2,15 @@
 // is not there. It must say so, fall back (settings in memory, placeholders for pictures, silence for sounds)
 // and go on to the menu and through it as usual.
 #include "child_process.hpp"
+#include "engine/automation.hpp"
+#include "engine/json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -53,9 +57,18 @@ TEST_F(BadFoldersTest, TheAppSaysWhatIsWrongAndGoesOn) {
         }
         const ChildResult result = runChild(argv, kScript);
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_NE(result.out.find("\"scene\":\"SceneMenu\""), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find("\"scene\":\"SceneDialogGame\""), std::string::npos) << result.out;
-        EXPECT_EQ(result.out.find("\"ok\":false"), std::string::npos) << result.out;
+        std::set<std::string> scenes;
+        bool allOk = true;
+        std::istringstream replies(result.out);
+        for (std::string line; std::getline(replies, line);) {
+            allOk = allOk && eng::ScriptRunner::isOkReply(line);
+            if (const auto reply = eng::parseJson(line); reply && reply->get("scene")) {
+                scenes.insert(reply->get("scene")->string());
+            }
+        }
+        EXPECT_TRUE(allOk) << result.out;
+        EXPECT_TRUE(scenes.count("SceneMenu")) << result.out;
+        EXPECT_TRUE(scenes.count("SceneDialogGame")) << result.out;
         if (c.logged) {
             EXPECT_NE(result.err.find(c.logged), std::string::npos) << result.err;
         }

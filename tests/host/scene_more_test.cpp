@@ -13,6 +13,21 @@ namespace {
 constexpr const char* kExit = "tavitvelora://catalogue/exit";
 
 // The "web" records as "op url", in order.
+// The first node of the dumped tree whose "kind" is `kind`, depth first.
+const eng::JsonValue* findKind(const eng::JsonValue& node, const std::string& kind) {
+    if (const eng::JsonValue* k = node.get("kind"); k && k->string() == kind) {
+        return &node;
+    }
+    if (const eng::JsonValue* kids = node.get("children"); kids && kids->array()) {
+        for (const eng::JsonValue& c : *kids->array()) {
+            if (const eng::JsonValue* found = findKind(c, kind)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> webRecords(AppHarness& app) {
     std::vector<std::string> out;
     for (const eng::JsonValue& v : app.h().events("web")) {
@@ -117,9 +132,11 @@ TEST(SceneMore, TheFirstNavigationIsTheCatalogueAndDoesNotOpenTheBrowser) {
     EXPECT_TRUE(more->webView()->isVisible());
     EXPECT_TRUE(more->isPageLoadedOnce());
     EXPECT_EQ(webRecords(app).back(), "show " + address);
-    const std::string dump = app.h().dump();
-    EXPECT_NE(dump.find("\"kind\":\"WebView\""), std::string::npos);
-    EXPECT_NE(dump.find("\"url\":" + eng::jsonQuote(address)), std::string::npos);
+    const eng::JsonValue tree = app.h().tree();
+    const eng::JsonValue* view = findKind(tree, "WebView");
+    ASSERT_NE(view, nullptr) << app.h().dump();
+    ASSERT_NE(view->get("url"), nullptr);
+    EXPECT_EQ(view->get("url")->string(), address);
     EXPECT_EQ(app.h().sceneName(), "SceneMore");
 }
 
