@@ -2,18 +2,24 @@
 // pack's catalogue page, the app shows it once the page has finished, the page lies over the app's window where
 // the web view is, and a click on the page's close link brings the app back to the menu.
 #include "child_process.hpp"
+#include "engine/automation.hpp"
+#include "engine/json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,6 +52,36 @@ const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new Xvfb);
 std::string readAll(const fs::path& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The event log's records, oldest first.
+std::vector<eng::JsonValue> readRecords(const fs::path& path) {
+    std::vector<eng::JsonValue> out;
+    std::istringstream lines(readAll(path));
+    for (std::string line; std::getline(lines, line);) {
+        auto record = eng::parseJson(line);
+        EXPECT_TRUE(record) << "not JSON: " << line;
+        out.push_back(record ? std::move(*record) : eng::JsonValue());
+    }
+    return out;
+}
+
+std::string field(const eng::JsonValue& record, const std::string& key) {
+    const eng::JsonValue* v = record.get(key);
+    return v ? v->string() : std::string();
+}
+
+using RecordMatch = std::function<bool(const eng::JsonValue&)>;
+
+RecordMatch sceneRecord(const std::string& name) {
+    return [name](const eng::JsonValue& r) { return field(r, "type") == "scene" && field(r, "name") == name; };
+}
+
+// A "web" record with this op, and an address that starts with urlStart.
+RecordMatch webRecord(const std::string& op, const std::string& urlStart = {}) {
+    return [op, urlStart](const eng::JsonValue& r) {
+        return field(r, "type") == "web" && field(r, "op") == op && field(r, "url").rfind(urlStart, 0) == 0;
+    };
 }
 
 // The first top-level window (or child of one) whose name is `name`; 0 when there is none.
@@ -99,24 +135,31 @@ protected:
         app.write(command + "\n");
         const auto reply = app.readLine(90);
         ASSERT_TRUE(reply) << "no reply to " << command << ": " << app.errors();
-        ASSERT_NE(reply->find("\"ok\":true"), std::string::npos) << command << ": " << *reply;
+        ASSERT_TRUE(eng::ScriptRunner::isOkReply(*reply)) << command << ": " << *reply;
     }
 
-    // Lets the app run until the event log holds `record` (after `from`), or `seconds` of waiting have passed.
-    // Returns where it was found.
-    std::size_t waitForRecord(ChildProcess& app, const std::string& record, std::size_t from, double seconds) {
+    // Lets the app run until the event log holds a record that `wanted` matches (at index `from` or later), or
+    // `seconds` of waiting have passed. Returns the record's index.
+    std::size_t waitForRecord(ChildProcess& app, const RecordMatch& wanted, const char* what, std::size_t from,
+                              double seconds) {
         for (double waited = 0; waited < seconds; waited += 0.25) {
-            const std::size_t at = readAll(m_dir / "events.jsonl").find(record, from);
-            if (at != std::string::npos) {
-                return at;
+            const auto records = readRecords(m_dir / "events.jsonl");
+            for (std::size_t i = from; i < records.size(); ++i) {
+                if (wanted(records[i])) {
+                    return i;
+                }
             }
             run(app, "wait 0.25");
             if (HasFatalFailure()) {
                 return std::string::npos;
             }
         }
-        ADD_FAILURE() << "no " << record << " in the event log:\n" << readAll(m_dir / "events.jsonl");
+        ADD_FAILURE() << "no " << what << " in the event log:\n" << readAll(m_dir / "events.jsonl");
         return std::string::npos;
+    }
+    bool anyRecord(const RecordMatch& wanted) {
+        const auto records = readRecords(m_dir / "events.jsonl");
+        return std::any_of(records.begin(), records.end(), wanted);
     }
 
     fs::path m_dir;
@@ -130,23 +173,26 @@ TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkRet
     ASSERT_TRUE(app.started());
     // The menu opens about 10.4 s in; its More apps button has slid into place half a second later.
     run(app, "wait 12");
-    std::size_t at = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMenu\"", 0, 20);
+    std::size_t at = waitForRecord(app, sceneRecord("SceneMenu"), "SceneMenu", 0, 20);
     ASSERT_NE(at, std::string::npos);
     run(app, "tap 950 72");
-    at = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMore\"", at, 10);
+    at = waitForRecord(app, sceneRecord("SceneMore"), "SceneMore", at, 10);
     ASSERT_NE(at, std::string::npos);
 
     // The real engine asks about the pack's page, loads it, and only then is the page shown.
-    const std::size_t navigated = waitForRecord(app, "\"op\":\"allow\",\"url\":\"file://", at, 30);
-    const std::size_t finished = waitForRecord(app, "\"op\":\"finish\",\"url\":\"file://", at, 60);
-    const std::size_t shown = waitForRecord(app, "\"op\":\"show\"", at, 10);
+    const std::size_t navigated = waitForRecord(app, webRecord("allow", "file://"), "allow file://", at, 30);
+    const std::size_t finished = waitForRecord(app, webRecord("finish", "file://"), "finish file://", at, 60);
+    const std::size_t shown = waitForRecord(app, webRecord("show"), "show", at, 10);
     ASSERT_NE(shown, std::string::npos);
     EXPECT_LT(navigated, finished);
     EXPECT_LT(finished, shown);
-    const std::string log = readAll(m_dir / "events.jsonl");
-    EXPECT_NE(log.find("/internal/catalogue/index.html?lang=id\""), std::string::npos)
-        << "the pack's page, in Indonesian";
-    EXPECT_EQ(log.find("\"op\":\"fail\""), std::string::npos) << log;
+    const std::string pagePath = "/internal/catalogue/index.html?lang=id";
+    EXPECT_TRUE(anyRecord([&pagePath](const eng::JsonValue& r) {
+        const std::string url = field(r, "url");
+        return url.size() >= pagePath.size() &&
+               url.compare(url.size() - pagePath.size(), pagePath.size(), pagePath) == 0;
+    })) << "the pack's page, in Indonesian";
+    EXPECT_FALSE(anyRecord(webRecord("fail"))) << readAll(m_dir / "events.jsonl");
 
     // The page lies over the app's white screen: the page's orange header is what X shows at the top.
     run(app, "wait 1.5");
@@ -182,17 +228,22 @@ TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkRet
     XTestFakeButtonEvent(m_x, 1, True, 0);
     XTestFakeButtonEvent(m_x, 1, False, 0);
     XFlush(m_x);
-    const std::size_t refused =
-        waitForRecord(app, "\"op\":\"refuse\",\"url\":\"tavitvelora://catalogue/exit\"", shown, 20);
+    const std::size_t refused = waitForRecord(
+        app,
+        [](const eng::JsonValue& r) {
+            return field(r, "type") == "web" && field(r, "op") == "refuse" &&
+                   field(r, "url") == "tavitvelora://catalogue/exit";
+        },
+        "refuse tavitvelora://catalogue/exit", shown, 20);
     ASSERT_NE(refused, std::string::npos);
-    const std::size_t closed = waitForRecord(app, "\"op\":\"close\"", refused, 5);
-    const std::size_t menu = waitForRecord(app, "\"type\":\"scene\",\"name\":\"SceneMenu\"", shown, 5);
+    const std::size_t closed = waitForRecord(app, webRecord("close"), "close", refused, 5);
+    const std::size_t menu = waitForRecord(app, sceneRecord("SceneMenu"), "SceneMenu", shown, 5);
     EXPECT_NE(closed, std::string::npos);
     EXPECT_NE(menu, std::string::npos);
     run(app, "wait 1");
     XSync(m_x, False);
     EXPECT_EQ(findWindow(m_x, DefaultRootWindow(m_x), "Tavit Velora catalogue"), 0u) << "the page's window is gone";
-    EXPECT_EQ(readAll(m_dir / "events.jsonl").find("\"type\":\"url\""), std::string::npos)
+    EXPECT_FALSE(anyRecord([](const eng::JsonValue& r) { return field(r, "type") == "url"; }))
         << "the close link is not handed to the browser";
     app.write("quit\n");
     EXPECT_EQ(app.finish(30), 0) << app.errors();
