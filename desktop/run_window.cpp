@@ -82,9 +82,9 @@ public:
             if (command == "stall") {
                 if ((words >> amount) && amount >= 0 && amount <= 10) {
                     std::this_thread::sleep_for(std::chrono::duration<double>(amount));
-                    reply("{\"ok\":true}");
+                    reply(eng::ScriptRunner::okReply());
                 } else {
-                    reply("{\"ok\":false,\"error\":\"stall takes seconds from 0 to 10\"}");
+                    reply(eng::ScriptRunner::errorReply("stall takes seconds from 0 to 10"));
                     m_failed = true;
                 }
                 continue;

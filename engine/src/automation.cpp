@@ -22,7 +22,7 @@ std::string ok(std::initializer_list<JsonField> fields = {}) {
 }
 
 std::string error(const std::string& message) {
-    return JsonWriter().beginObject().fields({{"ok", false}, {"error", message}}).endObject().str();
+    return ScriptRunner::errorReply(message);
 }
 
 std::optional<double> toNumber(const std::string& s) {
@@ -63,6 +63,10 @@ double tidyTime(double t) {
 
 std::string ScriptRunner::okReply(std::initializer_list<JsonField> fields) {
     return JsonWriter().beginObject().key("ok").value(true).fields(fields).endObject().str();
+}
+
+std::string ScriptRunner::errorReply(const std::string& message) {
+    return JsonWriter().beginObject().fields({{"ok", false}, {"error", message}}).endObject().str();
 }
 
 bool ScriptRunner::isOkReply(const std::string& reply) {

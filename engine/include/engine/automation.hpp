@@ -30,6 +30,8 @@ public:
     bool quitRequested() const { return m_quit; }
     // {"ok":true, then the fields in order}; for replies that the program gives itself (a window's wait).
     static std::string okReply(std::initializer_list<JsonField> fields = {});
+    // {"ok":false,"error":message}.
+    static std::string errorReply(const std::string& message);
     // Whether a reply says "ok": true.
     static bool isOkReply(const std::string& reply);
 
