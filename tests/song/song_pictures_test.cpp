@@ -98,6 +98,8 @@ TEST(SongPictures, TheWipeHighlightsTheLineFromTheLeft) {
     s.advanceTo(18.75 + 7.0);
     const eng::Image shot = s.h().shot();
     ASSERT_TRUE(shot.hasPixels());
+    // ctest runs each test alone and in any order, so this one makes the folder too.
+    std::filesystem::create_directories("song_pictures");
     EXPECT_TRUE(s.h().saveShot("song_pictures/03b_frame1_wipe.png"));
     EXPECT_GT(yellowPixels(shot, 160, 440), 300);
     EXPECT_LT(yellowPixels(shot, 500, 860), 20);
