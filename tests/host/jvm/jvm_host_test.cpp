@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,7 +86,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    fs::path data() const { return m_dir / "data"; }
+    // The data folder's name holds a character outside ASCII and one beyond the first plane, so that paths cross
+    // JNI and the Java side's JSON lines with both.
+    fs::path data() const { return m_dir / "data-\xc3\xbc\xf0\x9f\x8e\xa8"; }
 
     // `script` is a script file, or "monkey:N" for N monkey events.
     Run run(const std::string& classpath, const std::string& script) const {
@@ -270,6 +273,139 @@ TEST_F(JvmHost, TheDesktopJavaHostOpensOnlyWebAndMailAddressesAndWritesTheAnalyt
         }
         EXPECT_EQ(events.back(), "Twitter");
     }
+}
+
+constexpr const char* kSavedDrawing = "data/data/com.kelvo.tavitvelora/imageforphotolib.png";
+
+// What the save of a drawing wrote into the event log, in order: the saved file, the copy asked of the host, the
+// host's report through its entry point and the box it shows, as "type name-or-method".
+std::vector<std::string> saveFlow(const std::vector<eng::JsonValue>& events) {
+    std::vector<std::string> flow;
+    for (const auto& e : events) {
+        const std::string type = e.get("type")->string();
+        if (type == "file" || type == "entry" || type == "msgbox") {
+            flow.push_back(type);
+        } else if (type == "host" && e.get("method")->string() == "copyFileToSD") {
+            flow.push_back("copyFileToSD");
+        }
+    }
+    return flow;
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A drawing saved in the colouring book reaches the test host's copyFileToSD with the writable path joined with
+// the file's name, and the name; the host answers from a thread of its own ("host-io") through the app's entry
+// point, whose work runs on the engine thread and shows the copy-finished box with the host's text intact.
+TEST_F(JvmHost, ASavedDrawingGoesThroughCopyFileToSDAndComesBackThroughOnCopyFileToSDSuccess) {
+    const Run r = run(std::string(JVM_TEST_HOST_JAR) + ":" + TAVIT_LAUNCHER_JAR, SAVE_DRAWING_SCRIPT);
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectNoJniWarnings(r);
+
+    const std::string fullPath = (data() / "").string() + kSavedDrawing;
+    std::vector<HostCall> found, arrived, copies;
+    for (const auto& e : ofType(r.events, "host")) {
+        EXPECT_TRUE(e.get("found")->boolean()) << callOf(e);
+        found.push_back(callOf(e));
+    }
+    for (const auto& j : r.journal) {
+        arrived.push_back(callOf(j));
+        if (j.get("method")->string() == "copyFileToSD") {
+            copies.push_back(callOf(j));
+            EXPECT_EQ(j.get("thread")->string(), "main") << "asked on the engine thread";
+        }
+    }
+    EXPECT_EQ(arrived, found);
+    EXPECT_EQ(copies, (std::vector<HostCall>{{kCreative, "copyFileToSD", kTwoStrings, {fullPath, kSavedDrawing}}}));
+
+    // The copy is asked for once the file is written; the box comes from the host's report, not before it.
+    EXPECT_EQ(saveFlow(r.events), (std::vector<std::string>{"file", "copyFileToSD", "entry", "msgbox"}));
+    const auto files = ofType(r.events, "file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].get("path")->string(), fullPath);
+    const auto entries = ofType(r.events, "entry");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].get("name")->string(), "onCopyFileToSDSuccess");
+    EXPECT_EQ(entries[0].get("caller")->string(), "other");
+    EXPECT_EQ(entries[0].get("thread")->string(), "engine");
+    const auto boxes = ofType(r.events, "msgbox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].get("title")->string(), "Screenshot Captured");
+    // The test host's text: a character outside ASCII, one beyond the first plane and a format directive.
+    EXPECT_EQ(boxes[0].get("message")->string(),
+              std::string("Gespeichert \xc3\xbc \xf0\x9f\x8e\xa8 100% %s: ") + kSavedDrawing);
+}
+
+// The desktop's Java host copies the saved drawing whole into the pictures folder beside any earlier copy,
+// never over it, and reports back; a copy it cannot make is never reported as made.
+TEST_F(JvmHost, TheDesktopJavaHostCopiesTheDrawingBesideEarlierCopiesAndReportsOnlyACopyItMade) {
+    struct Case {
+        const char* what;
+        bool picturesIsAFile; // the pictures folder's place taken by a file: no copy can be made
+        std::string copy;     // "" = none
+    };
+    const Case cases[] = {
+        {"an earlier copy in the folder", false, "imageforphotolib-2.png"},
+        {"the folder cannot be made", true, ""},
+    };
+    const std::string earlier = "an earlier copy, kept";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        const fs::path pictures = data() / "pictures";
+        if (c.picturesIsAFile) {
+            std::ofstream(pictures) << earlier;
+        } else {
+            fs::create_directories(pictures);
+            std::ofstream(pictures / "imageforphotolib.png") << earlier;
+        }
+        const Run r = run(TAVIT_LAUNCHER_JAR, SAVE_DRAWING_SCRIPT);
+        ASSERT_EQ(r.status, 0) << r.output;
+        expectNoJniWarnings(r);
+        EXPECT_TRUE(ofType(r.events, "host-error").empty());
+
+        const std::string saved = (data() / kSavedDrawing).string();
+        const std::string drawing = fileBytes(saved);
+        ASSERT_GT(drawing.size(), 1000u) << "the saved drawing";
+        if (c.copy.empty()) {
+            EXPECT_EQ(saveFlow(r.events), (std::vector<std::string>{"file", "copyFileToSD"}));
+            EXPECT_NE(r.output.find("copyFileToSD: cannot create"), std::string::npos) << r.output;
+            EXPECT_EQ(fileBytes(pictures), earlier);
+            continue;
+        }
+        EXPECT_EQ(saveFlow(r.events), (std::vector<std::string>{"file", "copyFileToSD", "file", "entry", "msgbox"}));
+        const std::string copied = (pictures / c.copy).string();
+        EXPECT_EQ(ofType(r.events, "file").back().get("path")->string(), copied);
+        // Reported from within its copyFileToSD, on the engine thread; the box names the copy.
+        const auto entries = ofType(r.events, "entry");
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].get("caller")->string(), "engine");
+        EXPECT_EQ(ofType(r.events, "msgbox").at(0).get("message")->string(), "Saved to " + copied);
+
+        EXPECT_EQ(fileBytes(copied), drawing);
+        EXPECT_EQ(fileBytes(pictures / "imageforphotolib.png"), earlier);
+        std::vector<std::string> names; // no hidden partial copy left behind
+        for (const auto& f : fs::directory_iterator(pictures)) {
+            names.push_back(f.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"imageforphotolib-2.png", "imageforphotolib.png"}));
+    }
+}
+
+// Without Gson the launcher stops at once with a line naming what to install, before the app starts.
+TEST_F(JvmHost, TheLauncherWithoutGsonOnTheClassPathSaysWhatIsMissing) {
+    const Run r = run(TAVIT_LAUNCHER_CLASSES, PANEL_LINKS_SCRIPT);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("tavitvelora: the Gson library (com.google.gson.Gson) is not on the class path"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("libgoogle-gson-java"), std::string::npos) << r.output;
+    EXPECT_TRUE(r.events.empty()) << "the app did not start";
 }
 
 // Hundreds of screens, each reported to analytics, and pauses from the host's thread, all within the one native

@@ -22,6 +22,10 @@ import java.util.List;
 public final class TavitVeloraLauncher {
     public static final String LIBRARY_FILE = "libtavitvelora.so";
 
+    // The Java host writes its JSON lines with Gson. The jar's manifest names the jar of Debian's
+    // libgoogle-gson-java; a class path without it is refused at the start, not at the first event.
+    private static final String GSON_CLASS = "com.google.gson.Gson";
+
     private TavitVeloraLauncher() {}
 
     public static void main(String[] args) {
@@ -49,6 +53,11 @@ public final class TavitVeloraLauncher {
      * until it ends. Returns the app's exit status.
      */
     public static int launch(Path library, String[] appArgs) {
+        if (!gsonFound()) {
+            System.err.println("tavitvelora: the Gson library (" + GSON_CLASS + ") is not on the class path; install"
+                    + " the Debian package libgoogle-gson-java (/usr/share/java/gson.jar) or put its jar on the class path");
+            return 1;
+        }
         Path absolute = library.toAbsolutePath().normalize();
         try {
             System.load(absolute.toString());
@@ -77,6 +86,15 @@ public final class TavitVeloraLauncher {
         Thread host = new Thread(call, "host-ui");
         host.start();
         host.join();
+    }
+
+    private static boolean gsonFound() {
+        try {
+            Class.forName(GSON_CLASS, false, TavitVeloraLauncher.class.getClassLoader());
+            return true;
+        } catch (ClassNotFoundException | LinkageError e) {
+            return false;
+        }
     }
 
     private static Path besideThisJar() {

@@ -2,6 +2,10 @@ package com.kelvo.library;
 
 import com.kelvo.desktop.DesktopServices;
 
+import com.google.gson.Gson;
+import com.google.gson.GsonBuilder;
+import com.google.gson.JsonObject;
+
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -14,10 +18,13 @@ import java.util.TreeMap;
 /**
  * The desktop's analytics back end for the app: each event with the parameters given since the previous one,
  * appended as one JSON line {"t": scene seconds, "event": name, "params": {key: value, ...}} to analytics.jsonl
- * in the app's data folder.
+ * in the app's data folder, the parameters in the order of their keys.
  */
 public final class FirebaseWrapper {
     public static final String FILE = "analytics.jsonl";
+
+    // Compact, one line; characters outside ASCII are written as they are (the file is UTF-8).
+    private static final Gson gson = new GsonBuilder().disableHtmlEscaping().create();
 
     // Only the engine thread calls in.
     private static final Map<String, String> pending = new TreeMap<>();
@@ -29,44 +36,20 @@ public final class FirebaseWrapper {
     }
 
     public static void logEvent(String name) {
-        StringBuilder line = new StringBuilder();
-        line.append("{\"t\":").append(DesktopServices.sceneTime());
-        line.append(",\"event\":").append(quote(String.valueOf(name)));
-        line.append(",\"params\":{");
-        boolean first = true;
-        for (Map.Entry<String, String> p : pending.entrySet()) {
-            line.append(first ? "" : ",").append(quote(p.getKey())).append(':').append(quote(p.getValue()));
-            first = false;
-        }
-        line.append("}}\n");
+        // A JsonObject keeps its members in the order they are added.
+        JsonObject line = new JsonObject();
+        line.addProperty("t", DesktopServices.sceneTime());
+        line.addProperty("event", String.valueOf(name));
+        JsonObject params = new JsonObject();
+        pending.forEach(params::addProperty);
+        line.add("params", params);
         pending.clear();
         Path path = Paths.get(DesktopServices.dataFolder(), FILE);
         try {
-            Files.write(path, line.toString().getBytes(StandardCharsets.UTF_8), StandardOpenOption.CREATE,
+            Files.write(path, (gson.toJson(line) + "\n").getBytes(StandardCharsets.UTF_8), StandardOpenOption.CREATE,
                     StandardOpenOption.APPEND);
         } catch (IOException e) {
             DesktopServices.logError("analytics: cannot append to " + path + "; event " + name + " dropped");
         }
-    }
-
-    static String quote(String s) {
-        StringBuilder out = new StringBuilder("\"");
-        for (int i = 0; i < s.length(); ++i) {
-            char c = s.charAt(i);
-            switch (c) {
-                case '"': out.append("\\\""); break;
-                case '\\': out.append("\\\\"); break;
-                case '\n': out.append("\\n"); break;
-                case '\r': out.append("\\r"); break;
-                case '\t': out.append("\\t"); break;
-                default:
-                    if (c < 0x20) {
-                        out.append(String.format("\\u%04x", (int) c));
-                    } else {
-                        out.append(c);
-                    }
-            }
-        }
-        return out.append('"').toString();
     }
 }
