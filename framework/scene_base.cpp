@@ -44,6 +44,7 @@ bool SceneBase::init() {
     touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
     touch.moved = [this](const eng::Touch& t) { onTouchMoved(t); };
     touch.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
+    touch.cancelled = [this](const eng::Touch& t) { onTouchCancelled(t); };
     touch.swallow = true;
     addTouchListener(std::move(touch));
 

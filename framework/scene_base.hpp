@@ -104,6 +104,10 @@ protected:
     virtual bool onTouchBegan(const eng::Touch& touch);
     virtual void onTouchMoved(const eng::Touch& /*touch*/) {}
     virtual void onTouchEnded(const eng::Touch& /*touch*/) {}
+    // The engine took a claimed touch away without a lift (the frame loop stopped with a finger down, the scene
+    // was replaced, a second "began" for the same finger). Default: nothing. A screen that keeps something
+    // running for the length of a touch (a looped sound, a drag) ends it here.
+    virtual void onTouchCancelled(const eng::Touch& /*touch*/) {}
     // Default: the Back key goes to onBackKey(); every other key is ignored.
     virtual void onKeyPressed(eng::KeyCode key);
     virtual void onBackKey() {}

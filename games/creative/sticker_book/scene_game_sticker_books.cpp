@@ -270,6 +270,13 @@ void SceneGameStickerBooks::onTouchEnded(const eng::Touch& /*touch*/) {
     m_drawSoundId = eng::kNoSound;
 }
 
+// A touch taken away (the host pausing with a finger down) ends what the lift ends: the drag and the drawing
+// sound, which would otherwise loop on after the app comes back. The lift commits nothing of its own, so the two
+// are the same; the sticker stays where the last move put it and the stroke keeps what it painted.
+void SceneGameStickerBooks::onTouchCancelled(const eng::Touch& touch) {
+    onTouchEnded(touch);
+}
+
 // ----- tools -----
 
 void SceneGameStickerBooks::ButtonPilihanCallback(eng::Node* /*sender*/) {

@@ -77,6 +77,7 @@ protected:
     bool onTouchBegan(const eng::Touch& touch) override;
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
+    void onTouchCancelled(const eng::Touch& touch) override;
     void onBackKey() override;
     void closingAudio() override;
     std::span<const ClosingRow> closingTable() const override;

@@ -2,6 +2,7 @@
 // the topmost one and dragging it, delete, the two modes kept apart, the strips, saving and the ways out.
 #include "games/creative/creative_palette.hpp"
 #include "games/creative/sticker_book/scene_game_sticker_books.hpp"
+#include "host/creative_wrapper_listener.hpp"
 #include "tests/games/creative/creative_fixture.hpp"
 
 #include <filesystem>
@@ -214,6 +215,80 @@ TEST(StickerBook, DeleteEmptiesThePageAndEndsADragUnderWay) {
     q.h().down({512, 384});
     EXPECT_EQ(page->pickedSticker(), -1) << "where a sticker was, nothing is picked";
     q.h().up({512, 384});
+}
+
+// Ids of the looped drawing sounds started and not stopped since the events were last cleared.
+std::vector<double> drawLoopsPlaying(QuizHarness& q) {
+    std::vector<double> playing;
+    for (const eng::JsonValue& e : q.h().events("sound")) {
+        const std::string op = e.get("op")->string();
+        if (op == "effect" && e.get("name")->string() == "sfx/draw.ogg" && e.get("loop")->boolean()) {
+            playing.push_back(e.get("id")->number());
+        } else if (op == "effect-stop") {
+            std::erase(playing, e.get("id")->number());
+        } else if (op == "effects-stop-all") {
+            playing.clear();
+        }
+    }
+    return playing;
+}
+
+// The engine takes a touch away without a lift: the host pausing with the finger down (and resuming), or a
+// plain cancel. Either ends what the lift ends, the drag and the drawing sound, and adds nothing: no sticker
+// placed, nothing moved back.
+TEST(StickerBook, ATouchTakenAwayEndsTheStrokeSoundAndTheDragLikeALift) {
+    struct TakeAway {
+        const char* how;
+        void (*run)(QuizHarness&, eng::Vec2 at);
+    };
+    const TakeAway ways[] = {
+        {"the host pauses and resumes",
+         [](QuizHarness& q, eng::Vec2) {
+             CreativeWrapperListener::onAppPaused();
+             q.h().step();
+             CreativeWrapperListener::onAppResumed();
+             q.h().step();
+         }},
+        {"the engine cancels the touch",
+         [](QuizHarness& q, eng::Vec2 at) {
+             q.h().director().dispatchTouch(eng::Director::TouchPhase::Cancelled, at);
+         }},
+    };
+    for (const TakeAway& way : ways) {
+        SCOPED_TRACE(way.how);
+        QuizHarness q;
+        auto* page = openPage(q);
+
+        // A stroke whose drawing sound loops.
+        q.h().down({300, 400});
+        q.h().move({400, 420});
+        ASSERT_EQ(drawLoopsPlaying(q).size(), 1u);
+        way.run(q, {400, 420});
+        EXPECT_TRUE(drawLoopsPlaying(q).empty()) << "no finger is down, and the drawing sound still loops";
+        q.h().clearEvents();
+        q.h().down({300, 300});
+        q.h().move({320, 300});
+        EXPECT_EQ(drawLoopsPlaying(q).size(), 1u) << "the next stroke starts its own loop";
+        q.h().up({320, 300});
+        EXPECT_TRUE(drawLoopsPlaying(q).empty());
+
+        // A sticker being dragged.
+        toStickerMode(q, *page);
+        tapSticker(q, *page, 0);
+        q.h().advance(1.0);
+        q.h().down({512, 384});
+        ASSERT_EQ(page->pickedSticker(), 0);
+        q.h().move({600, 500});
+        way.run(q, {600, 500});
+        EXPECT_EQ(page->pickedSticker(), -1) << "the drag is dropped";
+        ASSERT_EQ(page->stickers().size(), 1u) << "nothing is placed";
+        EXPECT_EQ(page->stickers()[0]->position(), (eng::Vec2{600, 500})) << "the sticker stays where it was moved";
+        q.h().down({300, 650});
+        q.h().move({320, 660});
+        q.h().up({320, 660});
+        EXPECT_EQ(page->stickers()[0]->position(), (eng::Vec2{600, 500}))
+            << "a later touch away from the sticker does not drag it";
+    }
 }
 
 TEST(StickerBook, StickerTouchesNeverPaintAndBrushTouchesNeverPick) {
