@@ -2,7 +2,7 @@
 // turns on the screen; karaoke lyric wipes, particle sparkles, a sparkle trail under the finger, Home and the Back
 // key at any time, and at the end a results overlay with Home and Replay.
 //
-// Nothing is driven per frame. The whole stage is made at creation (song_stage.cpp); one master sequence on the
+// Nothing is driven per frame. The whole stage is made at creation (lagu2velora_stage.cpp); one master sequence on the
 // layer calls the sections at fixed moments (the times below are from the scene's creation); each section starts
 // finite chains on the stage's elements. The song is started once, at 3.75 s, and never queried: picture and sound
 // stay in step because both start at known moments.
@@ -19,9 +19,9 @@
 //   87.75 frameEnd          Tuvi leaves upwards                    Scene 3
 //  103.75 vfinish           results overlay                        Scene 3 under the overlay
 //
-// Files: lagu2velora.cpp (creation, timeline, lyrics, trail, results, way out), song_stage.cpp (the stage table,
-// statAwal and the set switches), song_particles.cpp (the Partikel operations), scene{1,2,3}_choreography.cpp
-// (the sections of each set).
+// Files: lagu2velora.cpp (creation, timeline, lyrics, trail, results, way out), lagu2velora_stage.cpp (the
+// stage table, statAwal and the set switches), lagu2velora_particles.cpp (the Partikel operations),
+// lagu2velora_scene{1,2,3}.cpp (the sections of each set).
 //
 // Way out: Home and the Back key go to the main menu, Replay (only over the results) to a new song, each through
 // a 0.35 s fade. The first press sets the closing target; any press after that, in the same frame or later, does
@@ -58,7 +58,7 @@ public:
     void playClosing() override;
     void afterClosing() override;
 
-    // ----- stage and set switches (song_stage.cpp) -----
+    // ----- stage and set switches (lagu2velora_stage.cpp) -----
     void statAwal();
     // Scene 1 -> Scene 2.
     void opacity1();
@@ -67,7 +67,7 @@ public:
     // Scene 3 -> Scene 1; the Scene 2 and Scene 3 characters go back to where they started.
     void opacity3();
 
-    // ----- particle effects (song_particles.cpp); each removes itself when it has finished -----
+    // ----- particle effects (lagu2velora_particles.cpp); each removes itself when it has finished -----
     void PartikelOpening();
     void PartikelIntro();
     void PartikelFrame1();
@@ -77,21 +77,21 @@ public:
     void PartikelFrame3_add();
     void PartikelFrameClosing();
 
-    // ----- Scene 1 (scene1_choreography.cpp) -----
+    // ----- Scene 1 (lagu2velora_scene1.cpp) -----
     void frameIntro();
     void frame1();
     void frame1_add();
     void AnimasiBurungframeIntro(eng::Node& node);
     void AnimasiBungklonChange();
 
-    // ----- Scene 2 (scene2_choreography.cpp) -----
+    // ----- Scene 2 (lagu2velora_scene2.cpp) -----
     // The clouds' drift and the seven twinkles' spin, started by playOpening and running for the scene's life.
     void startScene2AmbientLoops();
     void frame2();
     void frame2_add();
     void AnimasiTuviTerbang();
 
-    // ----- Scene 3 (scene3_choreography.cpp) -----
+    // ----- Scene 3 (lagu2velora_scene3.cpp) -----
     void frame3();
     void frameTengah();
     void frame3_add();

@@ -1,6 +1,6 @@
 // The sing-along's stage: every picture of its three sets, the twelve lyric lines with their six wipe bars, the
 // field of twenty-six twinkles and the results overlay. All of it is made once, when the scene is created, in the
-// order of the inventory table (song_stage.cpp); afterwards the sets take turns by fading, and no picture is
+// order of the inventory table (lagu2velora_stage.cpp); afterwards the sets take turns by fading, and no picture is
 // loaded while the song plays.
 //
 // Labels: an element is found by the label of its row: the picture's own name ("Scene1Bintang"), numbered where

@@ -1,7 +1,7 @@
 # Screens do not know each other: a file under scenes/, games/, song/ or host/ may include a screen's header only
 # when it is one of that screen's own files. A screen's header is one that declares a scene class (kSceneName);
-# its own files are those in the same folder, and in a folder holding several screens, those whose name starts
-# with the screen's (scene_menu.cpp for scene_menu.hpp). Only app/ (the screen registry) includes them all.
+# its own files are those in the same folder whose name starts with the screen's (scene_menu.cpp for
+# scene_menu.hpp, lagu2velora_stage.cpp for lagu2velora.hpp). Only app/ (the screen registry) includes them all.
 #
 #   cmake -DSOURCE_DIR=<repository root> -P check_screen_includes.cmake
 set(folders scenes games song host)
@@ -37,16 +37,9 @@ foreach(f ${all_files})
             list(APPEND faults "${f} includes ${inc}")
             continue()
         endif()
-        # In a folder of several screens, each screen's files share its name.
-        set(screens_here 0)
-        foreach(other ${screen_headers})
-            get_filename_component(o_dir ${other} DIRECTORY)
-            if(o_dir STREQUAL h_dir)
-                math(EXPR screens_here "${screens_here} + 1")
-            endif()
-        endforeach()
+        # A screen's own files share its name (lagu2velora_stage.cpp for lagu2velora.hpp).
         string(FIND "${f_stem}" "${h_stem}" at)
-        if(screens_here GREATER 1 AND NOT at EQUAL 0)
+        if(NOT at EQUAL 0)
             list(APPEND faults "${f} includes ${inc}")
         endif()
     endforeach()
