@@ -2,6 +2,7 @@
 // pack's catalogue page, the app shows it once the page has finished, the page lies over the app's window where
 // the web view is, and a click on the page's close link brings the app back to the menu.
 #include "child_process.hpp"
+#include "private_xvfb.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
 
@@ -25,29 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An X server of its own (see window_smoke_test.cpp: -displayfd picks a free display).
-class Xvfb : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen",
-                                                                         "0", "1024x768x24", "-nolisten", "tcp"},
-                                                std::map<std::string, std::optional<std::string>>{},
-                                                ChildProcess::Errors::Discard);
-        const std::optional<std::string> number = server->readLine(20);
-        if (!number || number->empty() || number->find_first_not_of("0123456789") != std::string::npos) {
-            server.reset();
-            return;
-        }
-        display = ":" + *number;
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    void TearDown() override { server.reset(); }
-
-    static inline std::string display;
-    static inline std::unique_ptr<ChildProcess> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new Xvfb);
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new PrivateXvfb);
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path);
@@ -116,11 +95,11 @@ Window findWindow(Display* x, Window root, const char* name) {
 class CatalogueWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(Xvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
+        ASSERT_FALSE(PrivateXvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
         char pattern[] = "/tmp/tavit-catalogue-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
-        m_x = XOpenDisplay(Xvfb::display.c_str());
+        m_x = XOpenDisplay(PrivateXvfb::display.c_str());
         ASSERT_NE(m_x, nullptr);
     }
     void TearDown() override {

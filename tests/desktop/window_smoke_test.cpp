@@ -2,6 +2,7 @@
 // desktop program in a window shows the same picture as its headless run. Pictures are taken both through the
 // renderer's read-back and with X's own xwd, which sees what the X server really shows.
 #include "child_process.hpp"
+#include "private_xvfb.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
 #include "sdl/sdl_platform.hpp"
@@ -24,31 +25,7 @@ using eng::Image;
 
 constexpr const char* kTitle = "Tavit Velora";
 
-// An X server of its own for the whole suite. Xvfb picks a free display number itself and writes it to its
-// standard output (-displayfd), so suites running at once, and stale lock files left by servers that were
-// killed, never make two tests share or lose a server. Ending it with SIGTERM lets it remove its lock and socket.
-class Xvfb : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen",
-                                                                         "0", "1024x768x24", "-nolisten", "tcp"},
-                                                std::map<std::string, std::optional<std::string>>{},
-                                                ChildProcess::Errors::Discard);
-        const std::optional<std::string> number = server->readLine(20);
-        if (!number || number->empty() || number->find_first_not_of("0123456789") != std::string::npos) {
-            server.reset();
-            return;
-        }
-        display = ":" + *number;
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-    void TearDown() override { server.reset(); }
-
-    static inline std::string display;
-    static inline std::unique_ptr<ChildProcess> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new Xvfb);
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new PrivateXvfb);
 
 // Reads an X window dump (xwd's own format): a big-endian header, the colour map, then ZPixmap rows of 32-bit
 // true-colour pixels, which is what a 24-bit Xvfb screen gives.
@@ -96,7 +73,7 @@ std::optional<Image> readXwd(const std::string& path) {
 // Dumps the window with the program's title, as the X server shows it.
 std::optional<Image> xwdWindow(const fs::path& out) {
     const ChildResult r =
-        runChild({"/usr/bin/xwd", "-display", Xvfb::display, "-name", kTitle, "-silent", "-out", out.string()});
+        runChild({"/usr/bin/xwd", "-display", PrivateXvfb::display, "-name", kTitle, "-silent", "-out", out.string()});
     if (r.status != 0) {
         ADD_FAILURE() << "xwd failed: " << r.err;
         return std::nullopt;
@@ -131,7 +108,7 @@ double blockDifference(const Image& a, const Image& b, int blocks = 8) {
 class WindowSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(Xvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
+        ASSERT_FALSE(PrivateXvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
         char pattern[] = "/tmp/tavit-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
@@ -237,7 +214,7 @@ TEST_F(WindowSmokeTest, DesktopProgramInAWindowShowsWhatItsHeadlessRunShows) {
 
 // What X itself says of the program's window: mapped and of the asked size, or the reason it is not.
 std::string xWindowState() {
-    const ChildResult r = runChild({"/usr/bin/xwininfo", "-display", Xvfb::display, "-name", kTitle});
+    const ChildResult r = runChild({"/usr/bin/xwininfo", "-display", PrivateXvfb::display, "-name", kTitle});
     if (r.status != 0) {
         return "xwininfo found no window: " + r.err;
     }
