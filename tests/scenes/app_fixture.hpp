@@ -11,8 +11,10 @@
 #include "engine/log.hpp"
 #include "engine/node_dump.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/testing/log_capture.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/scene_base.hpp"
+#include "tests/support/app_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,42 +62,13 @@ inline const std::vector<std::string> kTunes = {"sfx/theme.ogg", "sfx/gameplay.o
                                                 "sfx/gameplay2.ogg", "sfx/gameplay3.ogg"};
 
 // Warnings and errors written while it exists.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = eng::setLogSink([this](eng::LogLevel level, std::string_view tag, std::string_view message) {
-            if (level >= eng::LogLevel::Warning) {
-                lines.push_back(std::string(tag) + ": " + std::string(message));
-            }
-        });
-    }
-    ~LogCapture() { eng::setLogSink(m_previous); }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    eng::LogSink m_previous;
-};
+using LogCapture = eng::testing::LogCapture;
 
 class AppHarness {
 public:
     explicit AppHarness(eng::testing::HarnessOptions options = {}) : m_pack(kTunes), m_harness(withPack(options)) {
-        GlobalVar::resultsStar = 3;
-        GlobalVar::resultsGame = 0;
-        GlobalVar::language = 0;
+        resetAppGlobals();
         GlobalVar::aktifitas = 1;
-        CustomVar::indeksGambar = -1;
-        KelvoAudio::targetVolume = 1;
-        KelvoAudio::volumeNow = 1;
-        KelvoAudio::difPerUpdate = 0;
-        KelvoAudio::totalUpdate = 0;
     }
     ~AppHarness() {
         // The application shuts the sound down when it goes, which needs this engine.

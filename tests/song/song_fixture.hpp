@@ -9,6 +9,7 @@
 #include "engine/testing/harness.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "song/lagu2velora.hpp"
+#include "tests/support/app_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +28,10 @@ struct SoundEvent {
     bool loop = false;
 };
 
-// Error lines written while it exists (an unknown stage label is one).
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        m_previous = eng::setLogSink([this](eng::LogLevel level, std::string_view tag, std::string_view message) {
-            if (level >= eng::LogLevel::Warning) {
-                lines.push_back(std::string(tag) + ": " + std::string(message));
-            }
-        });
-    }
-    ~ErrorCapture() { eng::setLogSink(m_previous); }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    eng::LogSink m_previous;
-};
-
 class SongHarness {
 public:
     explicit SongHarness(eng::testing::HarnessOptions options = {}) : m_h(options) {
-        GlobalVar::resultsStar = 3;
-        GlobalVar::resultsGame = 0;
-        GlobalVar::language = 0;
-        CustomVar::indeksGambar = -1;
-        KelvoAudio::targetVolume = 1;
-        KelvoAudio::volumeNow = 1;
-        KelvoAudio::difPerUpdate = 0;
-        KelvoAudio::totalUpdate = 0;
+        apptest::resetAppGlobals();
         m_createdAt = m_h.time();
         m_h.run(Lagu2Velora::createScene());
         m_h.step();

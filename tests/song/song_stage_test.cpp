@@ -1,11 +1,12 @@
 // The sing-along's stage: the first state, the three set switches, the twinkle field, label lookup and anchors.
+#include "engine/testing/log_capture.hpp"
 #include "song/song_stage.hpp"
 #include "tests/song/song_fixture.hpp"
 
 #include <algorithm>
 #include <set>
 
-using songtest::ErrorCapture;
+using eng::testing::LogCapture;
 using songtest::seen;
 using songtest::SongHarness;
 
@@ -206,7 +207,7 @@ TEST(SongStage, Opacity3BringsScene1BackAndTheCharactersHome) {
 
 TEST(SongStage, AnUnknownLabelFailsLoudlyAndHarmlessly) {
     SongHarness s;
-    ErrorCapture errors;
+    LogCapture errors;
     eng::Sprite& ghost = s.stage("Scene9Nothing #4");
     EXPECT_EQ(ghost.parent(), nullptr) << "the stand-in is not on the stage";
     ghost.runAction(eng::moveBy(1, {10, 0}));

@@ -9,7 +9,9 @@
 #include "engine/node_dump.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
+#include "engine/testing/log_capture.hpp"
 #include "framework/kelvo_audio.hpp"
+#include "tests/support/app_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,36 +60,17 @@ class QuizHarness {
 public:
     // `assetRoot` "" is the demo pack built with the project.
     explicit QuizHarness(std::uint32_t seed = 1, bool render = false, std::string assetRoot = {})
-        : m_previousSink(eng::setLogSink([this](eng::LogLevel level, std::string_view tag, std::string_view message) {
-              if (level >= eng::LogLevel::Warning) {
-                  logLines.push_back(std::string(tag) + ": " + std::string(message));
-              }
-          })),
-          m_harness(eng::testing::HarnessOptions{.assetRoot = std::move(assetRoot), .render = render, .seed = seed}) {
-        GlobalVar::resultsStar = 3;
-        GlobalVar::resultsGame = 0;
-        KelvoAudio::targetVolume = 1;
-        KelvoAudio::volumeNow = 1;
-        KelvoAudio::difPerUpdate = 0;
-        KelvoAudio::totalUpdate = 0;
+        : m_harness(eng::testing::HarnessOptions{.assetRoot = std::move(assetRoot), .render = render, .seed = seed}) {
+        apptest::resetAppGlobals();
     }
 
-    ~QuizHarness() { eng::setLogSink(m_previousSink); }
     QuizHarness(const QuizHarness&) = delete;
     QuizHarness& operator=(const QuizHarness&) = delete;
 
     eng::testing::Harness& h() { return m_harness; }
 
     // Warnings and errors logged while the harness lives (kept here instead of the terminal).
-    std::vector<std::string> logLines;
-    bool logged(const std::string& part) const {
-        for (const std::string& line : logLines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    eng::testing::LogCapture log;
 
     // Runs a screen from its factory and steps the frame that swaps it in.
     template <typename S> S* show() {
@@ -194,7 +177,6 @@ public:
     }
 
 private:
-    eng::LogSink m_previousSink;
     eng::testing::Harness m_harness;
 };
 
