@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -161,9 +162,15 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     ASSERT_EQ(result.status, 0) << result.err;
     // The screens behind a gate or a page are reached, not only asked for: a tour that lost its way there would
     // still write its pictures.
-    const std::string log = readAll(events.string());
+    std::set<std::string> scenes;
+    for (const std::string& line : lines(readAll(events.string()))) {
+        const eng::JsonValue record = parsed(line);
+        if (record.get("type") && record.get("type")->string() == "scene" && record.get("name")) {
+            scenes.insert(record.get("name")->string());
+        }
+    }
     for (const char* screen : {"SceneDialogSettings", "SceneMore"}) {
-        EXPECT_NE(log.find(std::string("\"type\":\"scene\",\"name\":\"") + screen + "\""), std::string::npos) << screen;
+        EXPECT_TRUE(scenes.count(screen)) << screen;
     }
     EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;
 
