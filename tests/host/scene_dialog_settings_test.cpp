@@ -10,19 +10,6 @@ using apptest::kFrame;
 
 namespace {
 
-eng::Node* image(AppHarness& app, const std::string& name) {
-    return app.h().findByImage("gfx/" + name);
-}
-
-// A press and release on a button within the current frame, before any change of screen.
-void press(AppHarness& app, const std::string& name) {
-    const eng::Node* node = image(app, name);
-    ASSERT_NE(node, nullptr) << name;
-    const eng::Rect box = node->worldBoundingBox();
-    app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, {box.midX(), box.midY()});
-    app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, {box.midX(), box.midY()});
-}
-
 // What the host bridge was asked, in order, as "method(arg, arg)".
 std::vector<std::string> hostCalls(AppHarness& app) {
     std::vector<std::string> calls;
@@ -59,10 +46,10 @@ TEST(DialogSettings, ElementsPopInWithTheirDelaysToTheirOwnScale) {
     app.show<SceneDialogSettings>();
     std::vector<eng::Node*> nodes;
     for (const PopCase& row : rows) {
-        nodes.push_back(image(app, row.image));
+        nodes.push_back(app.image(row.image));
         ASSERT_NE(nodes.back(), nullptr) << row.image;
     }
-    eng::Node* backdrop = image(app, "BackgroundBox.png");
+    eng::Node* backdrop = app.image("BackgroundBox.png");
     ASSERT_NE(backdrop, nullptr);
     std::vector<double> firstGrown(std::size(rows), -1), lastOff(std::size(rows), 0);
     float peak = 0;
@@ -90,7 +77,7 @@ TEST(DialogSettings, ElementsPopInWithTheirDelaysToTheirOwnScale) {
     // The panel's layout: a column of links at x = 225, 86 units apart, from Rate down to Twitter.
     const char* column[] = {"Rate", "MoreApps", "Email", "Facebook", "Twitter"};
     for (int row = 0; row < 5; ++row) {
-        const eng::Node* link = image(app, std::string("SceneDialogSettings/Button") + column[row] + "1.png");
+        const eng::Node* link = app.image(std::string("SceneDialogSettings/Button") + column[row] + "1.png");
         EXPECT_EQ(link->worldBoundingBox().midX(), 225.0f) << column[row];
         EXPECT_EQ(link->worldBoundingBox().midY(), 523.0f - 86.0f * float(row)) << column[row];
     }
@@ -117,7 +104,7 @@ TEST(DialogSettings, EachLinkReportsItsActionClicksAndCallsTheHost) {
     app.h().advance(1.5);
     for (const LinkCase& link : links) {
         app.h().clearEvents();
-        app.tapNode(image(app, std::string("SceneDialogSettings/") + link.button));
+        app.tapNode(app.image(std::string("SceneDialogSettings/") + link.button));
         std::vector<std::string> expected = {"addParameter(item_category, Button)",
                                              std::string("logEvent(") + link.action + ")"};
         if (*link.hostCall) {
@@ -149,8 +136,8 @@ TEST(DialogSettings, TheSocialAndMicroblogAddressesAreSettings) {
     app.engine().settings().setString(kMicroblogPage.key, "https://news.example/kelvo");
     app.show<SceneDialogSettings>();
     app.h().advance(1.5);
-    app.tapNode(image(app, "SceneDialogSettings/ButtonFacebook1.png"));
-    app.tapNode(image(app, "SceneDialogSettings/ButtonTwitter1.png"));
+    app.tapNode(app.image("SceneDialogSettings/ButtonFacebook1.png"));
+    app.tapNode(app.image("SceneDialogSettings/ButtonTwitter1.png"));
     const auto urls = app.h().events("url");
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0].get("url")->string(), "https://friends.example/kelvo");
@@ -162,10 +149,10 @@ TEST(DialogSettings, ALinkPressedWhileTheButtonsStillPopInWorks) {
     app.show<SceneDialogSettings>();
     // 0.3 s in: Rate has begun to grow, Twitter has not (its delay is 0.65 s).
     app.h().advance(0.3);
-    eng::Node* rate = image(app, "SceneDialogSettings/ButtonRate1.png");
+    eng::Node* rate = app.image("SceneDialogSettings/ButtonRate1.png");
     ASSERT_GT(rate->scale(), 0.0f);
     ASSERT_LT(rate->scale(), 1.0f);
-    press(app, "SceneDialogSettings/ButtonRate1.png");
+    app.press("SceneDialogSettings/ButtonRate1.png");
     EXPECT_EQ(hostCalls(app).back(), "showRate()");
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
 }
@@ -174,8 +161,8 @@ TEST(DialogSettings, CloseTwiceInOneFrameClosesOnce) {
     AppHarness app;
     app.show<SceneDialogSettings>();
     app.h().advance(1.5);
-    press(app, "ButtonClose1.png");
-    press(app, "ButtonClose1.png");
+    app.press("ButtonClose1.png");
+    app.press("ButtonClose1.png");
     app.h().step();
     EXPECT_EQ(app.h().sceneName(), "SceneMenu");
     EXPECT_EQ(app.count("scene", "SceneMenu"), 1);
@@ -196,7 +183,7 @@ TEST(DialogSettings, BackDoesWhatCloseDoes) {
                 app.h().director().dispatchKey(eng::KeyCode::Back, false);
             }
         } else {
-            app.tapNode(image(app, "ButtonClose1.png"));
+            app.tapNode(app.image("ButtonClose1.png"));
         }
         app.h().step();
         std::vector<std::string> seen;

@@ -93,6 +93,19 @@ public:
         return layer<S>();
     }
 
+    // The node showing the picture gfx/<name>, or nullptr.
+    eng::Node* image(const std::string& name) { return m_harness.findByImage("gfx/" + name); }
+
+    // A press and release on the button showing gfx/<name> within the current frame, before any change of
+    // screen.
+    void press(const std::string& name) {
+        const eng::Node* node = image(name);
+        ASSERT_NE(node, nullptr) << name;
+        const eng::Rect box = node->worldBoundingBox();
+        m_harness.director().dispatchTouch(eng::Director::TouchPhase::Began, {box.midX(), box.midY()});
+        m_harness.director().dispatchTouch(eng::Director::TouchPhase::Ended, {box.midX(), box.midY()});
+    }
+
     // The running screen's layer (tag 1), when it is an S.
     template <typename S> S* layer() {
         eng::Scene* scene = m_harness.scene();

@@ -11,19 +11,6 @@ using apptest::Target;
 
 namespace {
 
-eng::Node* image(AppHarness& app, const std::string& name) {
-    return app.h().findByImage("gfx/" + name);
-}
-
-// A press and release on a button within the current frame, before any change of screen.
-void press(AppHarness& app, const std::string& name) {
-    const eng::Node* node = image(app, name);
-    ASSERT_NE(node, nullptr) << name;
-    const eng::Rect box = node->worldBoundingBox();
-    app.h().director().dispatchTouch(eng::Director::TouchPhase::Began, {box.midX(), box.midY()});
-    app.h().director().dispatchTouch(eng::Director::TouchPhase::Ended, {box.midX(), box.midY()});
-}
-
 // ----- both dialogs: their elements pop in one after another -----
 
 struct PopCase {
@@ -39,7 +26,7 @@ template <typename Dialog> void expectPopIns(const std::vector<PopCase>& rows, c
     app.show<Dialog>();
     std::vector<eng::Node*> nodes;
     for (const PopCase& row : rows) {
-        nodes.push_back(image(app, row.image));
+        nodes.push_back(app.image(row.image));
         ASSERT_NE(nodes.back(), nullptr) << dialog << " " << row.image;
     }
     std::vector<double> firstGrown(rows.size(), -1), lastNotOne(rows.size(), 0);
@@ -90,7 +77,7 @@ TEST(DialogGame, OpensWithItsSpokenTitleAndTheThemeAndPopsItsButtonsIn) {
     app.show<SceneDialogGame>();
     EXPECT_EQ(app.count("sound", "sfx/title_pilih_bermain.ogg", "effect"), 1);
     EXPECT_EQ(app.count("sound", "sfx/theme.ogg", "music"), 1);
-    eng::Node* middle = image(app, "SceneDialogGame/ButtonGame2A.png");
+    eng::Node* middle = app.image("SceneDialogGame/ButtonGame2A.png");
     ASSERT_NE(middle, nullptr);
     app.h().advance(0.6);
     EXPECT_EQ(middle->scale(), 0.0f) << "the middle column waits 0.64 s";
@@ -107,7 +94,7 @@ TEST(DialogGame, CloseAndBackReturnToTheMenuAndLeaveTheCodeZero) {
         if (useBack) {
             app.h().back();
         } else {
-            app.tapNode(image(app, "ButtonClose1.png"));
+            app.tapNode(app.image("ButtonClose1.png"));
         }
         app.h().step();
         EXPECT_EQ(app.h().sceneName(), "SceneMenu") << (useBack ? "Back" : "close");
@@ -120,11 +107,11 @@ TEST(DialogGame, ResultsGameHoldsTheChooserCodeAndLaterButtonsDoNothing) {
     LogCapture log;
     auto* chooser = app.show<SceneDialogGame>();
     app.h().advance(1.2);
-    press(app, "SceneDialogGame/ButtonGame4A.png");
+    app.press("SceneDialogGame/ButtonGame4A.png");
     EXPECT_EQ(GlobalVar::resultsGame, 4);
     EXPECT_TRUE(chooser->isFrozen());
     // Closing is under way: another game button changes nothing.
-    press(app, "SceneDialogGame/ButtonGame6A.png");
+    app.press("SceneDialogGame/ButtonGame6A.png");
     EXPECT_EQ(GlobalVar::resultsGame, 4);
     EXPECT_EQ(chooser->closingTarget(), SceneDialogGame::kCounting);
     EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
@@ -148,7 +135,7 @@ TEST(DialogGame, EachGameButtonLeadsToItsGame) {
         LogCapture log;
         app.show<SceneDialogGame>();
         app.h().advance(1.2);
-        press(app, "SceneDialogGame/ButtonGame" + std::to_string(i + 1) + "A.png");
+        app.press("SceneDialogGame/ButtonGame" + std::to_string(i + 1) + "A.png");
         EXPECT_EQ(GlobalVar::resultsGame, i + 1);
         apptest::expectLeadsTo(app, log, "SceneDialogGame", games[i].scene, games[i].target, games[i].scene);
     }
@@ -159,7 +146,7 @@ TEST(DialogGame, MemoryButtonClicksBeforeTheClosingStopsTheEffects) {
     app.show<SceneDialogGame>();
     app.h().advance(1.2);
     app.h().clearEvents();
-    app.tapNode(image(app, "SceneDialogGame/ButtonGame3A.png"));
+    app.tapNode(app.image("SceneDialogGame/ButtonGame3A.png"));
     std::vector<std::string> ops;
     for (const auto& e : app.events("sound")) {
         ops.push_back(e.op == "effect" ? e.name : e.op);
@@ -176,7 +163,7 @@ TEST(DialogExit, ReviewOpensTheRatingPageAndTheDialogStaysUsable) {
     AppHarness app;
     app.show<SceneDialogExit>();
     app.h().advance(1.0);
-    eng::Node* review = image(app, "SceneDialogExit/ButtonReview1.png");
+    eng::Node* review = app.image("SceneDialogExit/ButtonReview1.png");
     ASSERT_NE(review, nullptr);
     app.tapNode(review);
     app.h().advance(0.5);
@@ -195,7 +182,7 @@ TEST(DialogExit, LaterEndsTheAppWhileCloseAndBackGoHome) {
         AppHarness app;
         app.show<SceneDialogExit>();
         app.h().advance(1.0);
-        app.tapNode(image(app, "SceneDialogExit/ButtonLater1.png"));
+        app.tapNode(app.image("SceneDialogExit/ButtonLater1.png"));
         EXPECT_TRUE(app.h().director().hasEnded());
         EXPECT_EQ(app.count("sound", "sfx/touch.ogg", "effect"), 1);
     }
@@ -206,7 +193,7 @@ TEST(DialogExit, LaterEndsTheAppWhileCloseAndBackGoHome) {
         if (useBack) {
             app.h().back();
         } else {
-            app.tapNode(image(app, "ButtonClose1.png"));
+            app.tapNode(app.image("ButtonClose1.png"));
         }
         app.h().step();
         EXPECT_EQ(app.h().sceneName(), "SceneMenu");
@@ -233,7 +220,7 @@ TEST_P(ResultsSounds, StarsChooseApplauseOrTheLosingSoundAndThePraiseMatchesTheE
         const int k = results->expressionNumber;
         ASSERT_GE(k, 1);
         ASSERT_LE(k, 5);
-        EXPECT_NE(image(app, "DialogResults/Expression" + std::to_string(k) + ".png"), nullptr);
+        EXPECT_NE(app.image("DialogResults/Expression" + std::to_string(k) + ".png"), nullptr);
         app.h().advance(0.6);
         const std::vector<std::string> expected = {"sfx/cringresult.ogg", GetParam().sound,
                                                    "sfx/result" + std::to_string(k) + ".ogg"};
@@ -250,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Results, ResultsSounds,
 TEST(Results, PanelAndExpressionDropIntoPlace) {
     AppHarness app;
     app.show<SceneResults>();
-    eng::Node* panel = image(app, "DialogResults/PanelBintang.png");
+    eng::Node* panel = app.image("DialogResults/PanelBintang.png");
     ASSERT_NE(panel, nullptr);
     EXPECT_GT(panel->position().y, 768) << "starts above the screen";
     app.h().advance(0.6);
@@ -289,7 +276,7 @@ TEST(Results, PanelExpressionRaysAndButtonsArriveOnTime) {
     for (const ResultsMoment& m : moments) {
         app.h().advance(created + m.t - app.h().time());
         const std::string name = m.image ? m.image : expression;
-        eng::Node* node = image(app, name);
+        eng::Node* node = app.image(name);
         const std::string label = name + " at " + std::to_string(m.t);
         ASSERT_NE(node, nullptr) << label;
         EXPECT_NEAR(node->position().x, m.pos.x, 0.01) << label;
@@ -298,14 +285,14 @@ TEST(Results, PanelExpressionRaysAndButtonsArriveOnTime) {
     }
     // The rays turn a full circle every 8 s, from the start.
     app.h().advance(created + 2.0 - app.h().time());
-    EXPECT_NEAR(image(app, "DialogResults/GarisCahaya.png")->rotation(), 90, 0.01);
+    EXPECT_NEAR(app.image("DialogResults/GarisCahaya.png")->rotation(), 90, 0.01);
 }
 
 TEST(Results, HomeFadesToTheMenu) {
     AppHarness app;
     app.show<SceneResults>();
     app.h().advance(1.0); // the buttons have popped in
-    app.tapNode(image(app, "ButtonHome1.png"));
+    app.tapNode(app.image("ButtonHome1.png"));
     app.h().step();
     EXPECT_TRUE(app.h().director().isInTransition());
     EXPECT_EQ(app.h().sceneName(), "SceneMenu");
@@ -326,7 +313,7 @@ TEST(Results, ReplayAndBackAskForTheGameInResultsGame) {
             if (useBack) {
                 app.h().director().dispatchKey(eng::KeyCode::Back, true);
             } else {
-                press(app, "DialogResults/ButtonReplay1.png");
+                app.press("DialogResults/ButtonReplay1.png");
             }
             EXPECT_EQ(results->closingTarget(), code) << label;
             EXPECT_TRUE(results->isFrozen()) << label;
@@ -342,7 +329,7 @@ TEST(Results, AReplayCodeWithoutAGameLeavesTheScreenFrozen) {
     GlobalVar::resultsGame = 6; // a chooser code, never a replay code
     auto* results = app.show<SceneResults>();
     app.h().advance(1.0);
-    press(app, "DialogResults/ButtonReplay1.png");
+    app.press("DialogResults/ButtonReplay1.png");
     app.h().step();
     EXPECT_EQ(app.h().sceneName(), "SceneResults");
     EXPECT_TRUE(results->isFrozen());
