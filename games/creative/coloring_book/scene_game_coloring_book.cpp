@@ -360,27 +360,20 @@ void SceneGameColoringBook::ButtonSwitchCallback(eng::Node* /*sender*/) {
         return;
     }
     KelvoAudio::playEffect(kTouchSound);
-    if (m_buttonSwitch->selectedIndex() == 1) {
-        m_currentColour = paletteColour(m_brushIndex);
-        m_fillMode = 1;
+    // The toggle shows the mode it leads to: item 1 fills, item 0 draws. Each mode shows its own work and strip.
+    const bool fill = m_buttonSwitch->selectedIndex() == 1;
+    m_currentColour = paletteColour(fill ? m_brushIndex : m_crayonIndex);
+    m_fillMode = fill ? 1 : 0;
+    creative::stopPulse(*m_buttonEraser);
+    m_brushStrip->setVisible(fill);
+    m_crayonStrip->setVisible(!fill);
+    m_canvas->setVisible(!fill);
+    for (int i = 0; i < m_regionCount; ++i) {
+        m_regionSprites[std::size_t(i)]->setVisible(fill);
+    }
+    if (fill) {
         creative::stopPulse(*m_buttonDot);
-        creative::stopPulse(*m_buttonEraser);
-        m_brushStrip->setVisible(true);
-        m_crayonStrip->setVisible(false);
-        m_canvas->setVisible(false);
-        for (int i = 0; i < m_regionCount; ++i) {
-            m_regionSprites[std::size_t(i)]->setVisible(true);
-        }
     } else {
-        m_currentColour = paletteColour(m_crayonIndex);
-        m_fillMode = 0;
-        creative::stopPulse(*m_buttonEraser);
-        m_brushStrip->setVisible(false);
-        m_crayonStrip->setVisible(true);
-        m_canvas->setVisible(true);
-        for (int i = 0; i < m_regionCount; ++i) {
-            m_regionSprites[std::size_t(i)]->setVisible(false);
-        }
         loadDot(m_buttonDot->selectedIndex());
         m_buttonDot->stopAllActions();
         m_buttonDot->runAction(creative::pulse());
