@@ -10,6 +10,7 @@
 #include "games/creative/coloring_book/coloring_book_layout.hpp"
 #include "games/creative/creative_buttons.hpp"
 #include "games/creative/creative_palette.hpp"
+#include "games/creative/creative_strip.hpp"
 #include "games/creative/dot_stroke.hpp"
 
 #include <algorithm>
@@ -106,17 +107,10 @@ void SceneGameColoringBook::createPictures() {
     flash->setOpacity(0);
     m_flashLayer = eng::addTo(*this, std::move(flash), kZPanels);
 
-    m_crayonStrip = addStrip(kCrayonStrip.viewSize, kCrayonStrip.pos);
-    m_brushStrip = addStrip(kBrushStrip.viewSize, kBrushStrip.pos);
+    m_crayonStrip = creative::addStrip(*this, kCrayonStrip.viewSize, kCrayonStrip.pos, kZPanels);
+    m_brushStrip = creative::addStrip(*this, kBrushStrip.viewSize, kBrushStrip.pos, kZPanels);
     m_crayonStrip->setOffset({kCrayonStrip.startOffsetX, 0});
     m_brushStrip->setOffset({kBrushStrip.startOffsetX, 0});
-}
-
-eng::TableView* SceneGameColoringBook::addStrip(eng::Size viewSize, eng::Vec2 pos) {
-    auto strip = eng::TableView::create(this, viewSize);
-    strip->setDelegate(this);
-    strip->setPosition(pos);
-    return eng::addTo(*this, std::move(strip), kZPanels);
 }
 
 void SceneGameColoringBook::createButtons() {
@@ -234,13 +228,7 @@ void SceneGameColoringBook::cellTouched(eng::TableView& table, eng::TableViewCel
         m_fillMode = 1;
         m_brushIndex = index;
     }
-    reloadKeepingOffset(table);
-}
-
-void SceneGameColoringBook::reloadKeepingOffset(eng::TableView& strip) {
-    const float x = strip.offset().x;
-    strip.reload();
-    strip.setOffset({x, 0});
+    creative::reloadKeepingOffset(table);
 }
 
 // ----- opening and closing -----

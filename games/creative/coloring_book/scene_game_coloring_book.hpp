@@ -106,9 +106,6 @@ protected:
     std::span<const ClosingRow> closingTable() const override;
 
 private:
-    eng::TableView* addStrip(eng::Size viewSize, eng::Vec2 pos);
-    // The strip's cell pictures again, at the horizontal offset it had.
-    void reloadKeepingOffset(eng::TableView& strip);
     void scrollStrip(bool right);
     void loadDot(int item);
     bool isOnPanel(eng::Vec2 p) const;

@@ -7,6 +7,7 @@
 #include "framework/kelvo_res.hpp"
 #include "games/creative/creative_buttons.hpp"
 #include "games/creative/creative_palette.hpp"
+#include "games/creative/creative_strip.hpp"
 #include "games/creative/dot_stroke.hpp"
 #include "games/creative/sticker_book/sticker_book_layout.hpp"
 
@@ -66,17 +67,10 @@ void SceneGameStickerBooks::createPictures() {
     flash->setOpacity(0);
     m_flashLayer = eng::addTo(*this, std::move(flash), kZFlash);
 
-    m_brushStrip = addStrip(kBrushStrip.viewSize, kBrushStrip.pos);
-    m_stickerStrip = addStrip(kStickerStrip.viewSize, kStickerStrip.pos);
+    m_brushStrip = creative::addStrip(*this, kBrushStrip.viewSize, kBrushStrip.pos, kZPanels);
+    m_stickerStrip = creative::addStrip(*this, kStickerStrip.viewSize, kStickerStrip.pos, kZPanels);
     m_brushStrip->setOffset({kBrushStrip.startOffsetX, 0});
     m_stickerStrip->setOffset({kStickerStrip.startOffsetX, 0});
-}
-
-eng::TableView* SceneGameStickerBooks::addStrip(eng::Size viewSize, eng::Vec2 pos) {
-    auto strip = eng::TableView::create(this, viewSize);
-    strip->setDelegate(this);
-    strip->setPosition(pos);
-    return eng::addTo(*this, std::move(strip), kZPanels);
 }
 
 void SceneGameStickerBooks::createButtons() {
@@ -157,7 +151,7 @@ void SceneGameStickerBooks::cellTouched(eng::TableView& table, eng::TableViewCel
         KelvoAudio::playEffect(kTouchSound);
         m_currentColour = paletteColour(index);
         m_brushIndex = index;
-        reloadKeepingOffset(table);
+        creative::reloadKeepingOffset(table);
     } else if (&table == m_stickerStrip) {
         KelvoAudio::playEffect(kTouchSound);
         auto sticker = eng::Sprite::create(numbered(kStickerStrip.picture, index + 1));
@@ -167,12 +161,6 @@ void SceneGameStickerBooks::cellTouched(eng::TableView& table, eng::TableViewCel
         m_stickers.push_back(placed);
         placed->runAction(eng::backOut(eng::scaleTo(kStickerGrowSeconds, kStickerScale)));
     }
-}
-
-void SceneGameStickerBooks::reloadKeepingOffset(eng::TableView& strip) {
-    const float x = strip.offset().x;
-    strip.reload();
-    strip.setOffset({x, 0});
 }
 
 // ----- opening and closing -----

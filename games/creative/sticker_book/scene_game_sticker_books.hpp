@@ -83,8 +83,6 @@ protected:
     std::span<const ClosingRow> closingTable() const override;
 
 private:
-    eng::TableView* addStrip(eng::Size viewSize, eng::Vec2 pos);
-    void reloadKeepingOffset(eng::TableView& strip);
     void scrollStrip(bool right);
     bool isOnPage(eng::Vec2 p) const;
     struct PanelMove {
