@@ -93,6 +93,12 @@ PictureCapture::Notice PictureCapture::addNotice(eng::Node& layer) {
     return notice;
 }
 
+void PictureCapture::movePanels(std::span<const PanelMove> moves, double seconds, bool back) {
+    for (const PanelMove& m : moves) {
+        m.node->runAction(eng::moveBy(seconds, back ? -m.hide : m.hide));
+    }
+}
+
 void PictureCapture::attach(eng::Node& layer, eng::Node& flashLayer, Notice notice, eng::Node& okButton) {
     m_shared->layer = &layer;
     m_shared->flashLayer = &flashLayer;

@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class PictureCapture {
 public:
@@ -71,6 +72,16 @@ public:
         eng::Sprite* savedText = nullptr;
     };
     static Notice addNotice(eng::Node& layer);
+
+    // One move of a screen's panelHide: a node and its offset (design units); panelBack moves it back by the
+    // opposite offset. Each screen lists its own moves.
+    struct PanelMove {
+        eng::Node* node;
+        eng::Vec2 hide;
+    };
+    // Starts every move at once, each a move-by over `seconds`: by its hide offset, or, with `back`, by the
+    // opposite one.
+    static void movePanels(std::span<const PanelMove> moves, double seconds, bool back);
 
     PictureCapture();
     ~PictureCapture();

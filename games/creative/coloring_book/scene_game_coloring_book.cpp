@@ -466,8 +466,8 @@ void SceneGameColoringBook::ButtonCameraCallback(eng::Node* /*sender*/) {
                      .panelBack = [this] { panelBack(); }});
 }
 
-std::vector<SceneGameColoringBook::PanelMove> SceneGameColoringBook::panelMoves(bool back) const {
-    std::vector<PanelMove> moves = {
+std::vector<PictureCapture::PanelMove> SceneGameColoringBook::panelMoves(bool back) const {
+    std::vector<PictureCapture::PanelMove> moves = {
         {m_crayonPanel, kDown},  {m_buttonPanel, kLeft},  {m_buttonPilihGambar, kRight}, {m_buttonHome, kLeft},
         {m_buttonDelete, kLeft}, {m_buttonEraser, kLeft}, {m_buttonDot, kLeft},          {m_buttonCamera, kLeft},
         {m_buttonSwitch, kDown}, {m_arahKanan, kDown},    {m_arahKiri, kDown},
@@ -491,15 +491,11 @@ std::vector<SceneGameColoringBook::PanelMove> SceneGameColoringBook::panelMoves(
 void SceneGameColoringBook::panelHide() {
     m_buttonEraser->stopAllActions();
     m_buttonDot->stopAllActions();
-    for (const PanelMove& m : panelMoves(false)) {
-        m.node->runAction(eng::moveBy(kPanelMoveSeconds, m.hide));
-    }
+    PictureCapture::movePanels(panelMoves(false), kPanelMoveSeconds, false);
 }
 
 void SceneGameColoringBook::panelBack() {
-    for (const PanelMove& m : panelMoves(true)) {
-        m.node->runAction(eng::moveBy(kPanelMoveSeconds, -m.hide));
-    }
+    PictureCapture::movePanels(panelMoves(true), kPanelMoveSeconds, true);
     runAction(eng::seq(eng::wait(kNoticeWait), eng::call([this] { closeAds(); })));
 }
 

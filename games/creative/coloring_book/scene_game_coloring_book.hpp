@@ -110,12 +110,8 @@ private:
     void loadDot(int item);
     bool isOnPanel(eng::Vec2 p) const;
     void fillAt(eng::Vec2 p);
-    // One move of the save flow: the node and its panelHide offset (panelBack moves it back).
-    struct PanelMove {
-        eng::Node* node;
-        eng::Vec2 hide;
-    };
-    std::vector<PanelMove> panelMoves(bool back) const;
+    // The save flow's moves; out: the strip that is shown, back: the strip of the mode now chosen.
+    std::vector<PictureCapture::PanelMove> panelMoves(bool back) const;
     // The tool buttons that the save flow switches off.
     std::array<eng::MenuItem*, 7> toolButtons() const;
 

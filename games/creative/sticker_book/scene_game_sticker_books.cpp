@@ -367,8 +367,8 @@ void SceneGameStickerBooks::ButtonCameraCallback(eng::Node* /*sender*/) {
                      .closeAds = [this] { closeAds(); }});
 }
 
-std::vector<SceneGameStickerBooks::PanelMove> SceneGameStickerBooks::panelMoves(bool back) const {
-    std::vector<PanelMove> moves = {
+std::vector<PictureCapture::PanelMove> SceneGameStickerBooks::panelMoves(bool back) const {
+    std::vector<PictureCapture::PanelMove> moves = {
         {m_brushPanel, kDown},    {m_buttonPanel, kLeft},  {m_buttonBG, kLeft},     {m_buttonHome, kLeft},
         {m_buttonPilihan, kLeft}, {m_buttonDelete, kLeft}, {m_buttonCamera, kLeft}, {m_buttonBack, kRight},
         {m_arahKanan, kDown},     {m_arahKiri, kDown},
@@ -384,15 +384,11 @@ std::vector<SceneGameStickerBooks::PanelMove> SceneGameStickerBooks::panelMoves(
 }
 
 void SceneGameStickerBooks::panelHide() {
-    for (const PanelMove& m : panelMoves(false)) {
-        m.node->runAction(eng::moveBy(kPanelMoveSeconds, m.hide));
-    }
+    PictureCapture::movePanels(panelMoves(false), kPanelMoveSeconds, false);
 }
 
 void SceneGameStickerBooks::panelBack() {
-    for (const PanelMove& m : panelMoves(true)) {
-        m.node->runAction(eng::moveBy(kPanelMoveSeconds, -m.hide));
-    }
+    PictureCapture::movePanels(panelMoves(true), kPanelMoveSeconds, true);
 }
 
 void SceneGameStickerBooks::capturing() {

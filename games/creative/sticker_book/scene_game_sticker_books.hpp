@@ -85,11 +85,8 @@ protected:
 private:
     void scrollStrip(bool right);
     bool isOnPage(eng::Vec2 p) const;
-    struct PanelMove {
-        eng::Node* node;
-        eng::Vec2 hide;
-    };
-    std::vector<PanelMove> panelMoves(bool back) const;
+    // The save flow's moves; out: the strip that is shown, back: the strip of the mode now chosen.
+    std::vector<PictureCapture::PanelMove> panelMoves(bool back) const;
 
     // ----- state -----
     eng::Color3B m_currentColour;
