@@ -76,7 +76,9 @@ TEST_F(PictureCopyFaults, AKillDuringTheCopyNeverLeavesPartOfAPicture) {
             return;
         }
         copiesSeen = 0;
-        for (const auto& entry : fs::directory_iterator(pictures)) {
+        // A child killed early may not have made the folder yet.
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(pictures, ec)) {
             copiesSeen += entry.path().filename().string().front() != '.';
         }
     }
