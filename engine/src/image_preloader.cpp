@@ -54,9 +54,9 @@ std::optional<std::optional<Image>> ImagePreloader::take(const std::string& key)
         return m_codec.decodeFile(path);
     }
     m_done.wait(lock, [&] { return found->second.state == State::Done; });
-    std::optional<Image> image = std::move(found->second.image);
-    m_entries.erase(found);
-    return image;
+    // The entry leaves the map whole and its picture is moved straight into the result.
+    auto entry = m_entries.extract(found);
+    return std::move(entry.mapped().image);
 }
 
 std::vector<std::string> ImagePreloader::decoded(std::size_t limit) {
