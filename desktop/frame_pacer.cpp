@@ -1,6 +1,7 @@
 #include "desktop/frame_pacer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 double median(std::vector<double> values) {
@@ -15,7 +16,7 @@ double FramePacer::framePresented(double frameStart, double presentStart, double
 
     if (m_probing) {
         // Frames run unpaced while presenting shows whether it waits.
-        if (period > 0) {
+        if (period > 0 && ++m_probed > kWarmUpFrames) {
             m_periods.push_back(period);
             m_work.push_back(presentStart - frameStart);
         }
@@ -25,7 +26,18 @@ double FramePacer::framePresented(double frameStart, double presentStart, double
         m_probing = false;
         const double typicalPeriod = median(m_periods), typicalWork = median(m_work);
         const bool waits = typicalWork < 0.7 * typicalPeriod;
-        m_display = waits && typicalPeriod > 0.98 * intervalSeconds && typicalPeriod < 1.02 * intervalSeconds;
+        // The display's period: the time the probe's frames spanned over the display ticks they took. A loaded
+        // machine wakes the program late now and then, which makes one period long and the next short, so the
+        // median alone drifts by a millisecond; the span does not, and a frame that missed a tick counts two.
+        double span = 0, ticks = 0;
+        for (const double p : m_periods) {
+            span += p;
+            ticks += std::max(1.0, std::round(p / typicalPeriod));
+        }
+        const double displayPeriod = span / ticks;
+        // Displays sold as 60 Hz run within a few hundredths of a hertz of it (59.94 Hz is 0.1 % slow); a
+        // virtual server's 16 ms tick is 4 % fast.
+        m_display = waits && displayPeriod > 0.99 * intervalSeconds && displayPeriod < 1.01 * intervalSeconds;
         m_vsyncOff = waits && !m_display;
         m_periods = {};
         m_work = {};
@@ -43,13 +55,11 @@ double FramePacer::framePresented(double frameStart, double presentStart, double
         m_haveDeadline = false;
     }
 
-    if (!m_haveDeadline) {
+    // m_deadline is when this present was due.
+    if (!m_haveDeadline || presentStart > m_deadline + intervalSeconds) {
         m_haveDeadline = true;
-        m_deadline = frameStart;
+        m_deadline = presentStart;
     }
     m_deadline += intervalSeconds;
-    if (presentEnd > m_deadline + intervalSeconds) {
-        m_deadline = presentEnd;
-    }
     return m_deadline;
 }

@@ -174,7 +174,22 @@ double threadCpuMilliseconds() {
 }
 
 // One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene,
-// and the engine thread's processor milliseconds for the whole frame and for its step (logic, screens built).
+// the engine thread's processor milliseconds for the whole frame and for its step (logic, screens built), and
+// the wall milliseconds of drawing (until drawn in full), of the wait's overshoot (how late the present began
+// after its deadline; 0 when the display paces) and of presenting.
+struct FrameRecord {
+    double now = 0;
+    const eng::Scene* scene = nullptr;
+    bool pacedByDisplay = false;
+    // Processor time the engine thread spent on the frame, which unlike the wall clock does not grow when other
+    // programs keep the machine busy; the wait before presenting is left out.
+    double cpuMilliseconds = 0;
+    double stepCpuMilliseconds = 0;
+    double drawMilliseconds = 0;
+    double lateMilliseconds = 0;
+    double presentMilliseconds = 0;
+};
+
 class FrameTimesLog {
 public:
     explicit FrameTimesLog(const std::string& path) {
@@ -194,10 +209,7 @@ public:
     FrameTimesLog(const FrameTimesLog&) = delete;
     FrameTimesLog& operator=(const FrameTimesLog&) = delete;
 
-    // `cpuMilliseconds`: processor time the engine thread spent on the frame, which unlike the wall clock does
-    // not grow when other programs keep the machine busy.
-    void presented(double now, const eng::Scene* scene, bool pacedByDisplay, double cpuMilliseconds,
-                   double stepCpuMilliseconds) {
+    void presented(const FrameRecord& frame) {
         if (!m_file) {
             return;
         }
@@ -212,13 +224,15 @@ public:
             std::fprintf(m_file, "# first_present_process_cpu_ms %.3f\n",
                          double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6);
         }
-        if (pacedByDisplay != m_pacedByDisplay) {
-            m_pacedByDisplay = pacedByDisplay;
-            std::fprintf(m_file, "# paced_by %s\n", pacedByDisplay ? "display" : "deadline");
+        if (frame.pacedByDisplay != m_pacedByDisplay) {
+            m_pacedByDisplay = frame.pacedByDisplay;
+            std::fprintf(m_file, "# paced_by %s\n", frame.pacedByDisplay ? "display" : "deadline");
         }
-        std::fprintf(m_file, "%.6f %.3f %s %.3f %.3f\n", now, m_last < 0 ? 0.0 : 1000 * (now - m_last),
-                     scene ? scene->name().c_str() : "-", cpuMilliseconds, stepCpuMilliseconds);
-        m_last = now;
+        std::fprintf(m_file, "%.6f %.3f %s %.3f %.3f %.3f %.3f %.3f\n", frame.now,
+                     m_last < 0 ? 0.0 : 1000 * (frame.now - m_last), frame.scene ? frame.scene->name().c_str() : "-",
+                     frame.cpuMilliseconds, frame.stepCpuMilliseconds, frame.drawMilliseconds, frame.lateMilliseconds,
+                     frame.presentMilliseconds);
+        m_last = frame.now;
     }
 
 private:
@@ -248,6 +262,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     eng::Director& director = engine.director();
     bool background = false, fingerDown = false, closed = false, vsyncTurnedOff = false;
     double last = window->nowSeconds();
+    double due = 0; // when the next present is due while deadlines pace; 0: at once
     while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
         const double frameStart = window->nowSeconds();
         const double frameCpuStart = threadCpuMilliseconds();
@@ -334,16 +349,38 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
             // Minimised: nothing drawn, a few polls a second.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             pacer.restart();
+            due = 0;
             continue;
         }
+        const double drawStart = window->nowSeconds();
         director.render();
+        double waitCpu = 0, drawn = -1, late = 0;
+        if (!pacer.leavesWaitingToDisplay()) {
+            // The frame is drawn in full before the wait, so that presenting at the deadline only shows it.
+            graphics->finishDrawing();
+            drawn = window->nowSeconds();
+            const double waitCpuStart = threadCpuMilliseconds();
+            waitUntil(*window, due);
+            waitCpu = threadCpuMilliseconds() - waitCpuStart;
+        }
         const double presentStart = window->nowSeconds();
+        if (drawn < 0) {
+            drawn = presentStart;
+        } else if (due > 0) {
+            late = std::max(0.0, presentStart - due);
+        }
         graphics->present();
         const double presentEnd = window->nowSeconds();
-        frameTimes.presented(presentEnd, director.runningScene(), pacer.pacedByDisplay(),
-                             threadCpuMilliseconds() - frameCpuStart, stepCpu);
+        frameTimes.presented({.now = presentEnd,
+                              .scene = director.runningScene(),
+                              .pacedByDisplay = pacer.pacedByDisplay(),
+                              .cpuMilliseconds = threadCpuMilliseconds() - frameCpuStart - waitCpu,
+                              .stepCpuMilliseconds = stepCpu,
+                              .drawMilliseconds = 1000 * (drawn - drawStart),
+                              .lateMilliseconds = 1000 * late,
+                              .presentMilliseconds = 1000 * (presentEnd - presentStart)});
         const double interval = std::max(0.001, director.animationInterval());
-        const double due = pacer.framePresented(frameStart, presentStart, presentEnd, interval);
+        due = pacer.framePresented(frameStart, presentStart, presentEnd, interval);
         if (pacer.wantsVsyncOff() && !vsyncTurnedOff) {
             // Presents wait for a display of another rate; the deadlines pace from now on.
             vsyncTurnedOff = true;
@@ -351,7 +388,6 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
                 ENG_LOG(Info, "RENDER", "vsync runs at another rate than the app and cannot be turned off");
             }
         }
-        waitUntil(*window, due);
     }
     return automation && automation->failed() ? 1 : 0;
 }

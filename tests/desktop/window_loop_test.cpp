@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -192,23 +193,27 @@ TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
 
 constexpr double kInterval = 1.0 / 60;
 
-// Frames whose work takes `workSeconds` (plus a wobble) and whose present takes `presentSeconds`, each started when
-// the pacer said; returns the start times of the frames.
+// Frames whose work takes `workSeconds` (plus a wobble) and whose present takes `presentSeconds`, run as the window
+// loop runs them: each frame is drawn right after the previous present, then presented when the pacer said (once
+// the drawing is done, and `lateWakeSeconds` late after a wait); returns the start times of the presents.
 std::vector<double> paceFrames(FramePacer& pacer, int frames, double workSeconds, double presentSeconds,
                                double lateWakeSeconds = 0) {
-    std::vector<double> starts;
-    double now = 0;
+    std::vector<double> presents;
+    double now = 0, due = 0;
     for (int i = 0; i < frames; ++i) {
-        starts.push_back(now);
-        const double presentStart = now + workSeconds * (1 + 0.3 * ((i * 7) % 5) / 4.0);
+        const double frameStart = now;
+        const double drawn = frameStart + workSeconds * (1 + 0.3 * ((i * 7) % 5) / 4.0);
+        const double presentStart = drawn < due ? due + lateWakeSeconds : drawn;
         const double presentEnd = presentStart + presentSeconds;
-        now = std::max(presentEnd, pacer.framePresented(now, presentStart, presentEnd, kInterval) + lateWakeSeconds);
+        presents.push_back(presentStart);
+        due = pacer.framePresented(frameStart, presentStart, presentEnd, kInterval);
+        now = presentEnd;
     }
-    return starts;
+    return presents;
 }
 
-// Without a display to wait for, frames start on a grid of whole intervals from the first, however long each
-// one's work and however late each wake-up: no drift accumulates.
+// Without a display to wait for, frames are presented on a grid of whole intervals, however uneven each one's
+// work and however late each wake-up: no drift accumulates, and the work's wobble does not reach the screen.
 TEST(FramePacer, DeadlinesDoNotDrift) {
     struct Case {
         const char* name;
@@ -223,28 +228,27 @@ TEST(FramePacer, DeadlinesDoNotDrift) {
     };
     for (const Case& c : cases) {
         FramePacer pacer(c.vsyncAccepted);
-        const auto starts = paceFrames(pacer, 600, c.work, c.present, c.lateWake);
+        const auto presents = paceFrames(pacer, 600, c.work, c.present, c.lateWake);
         EXPECT_FALSE(pacer.pacedByDisplay()) << c.name;
-        // Past the probe (if any): the k-th frame starts within one late wake-up of its place on the grid.
-        const std::size_t from = 60;
-        for (std::size_t i = from; i < starts.size(); ++i) {
-            const double onGrid = starts[from] + double(i - from) * kInterval;
-            EXPECT_NEAR(starts[i], onGrid, c.lateWake + 1e-9) << c.name << ", frame " << i;
+        // Past the probe (if any): the k-th present starts within one late wake-up of its place on the grid.
+        const std::size_t from = FramePacer::kWarmUpFrames + FramePacer::kProbeFrames + 5;
+        for (std::size_t i = from; i < presents.size(); ++i) {
+            const double onGrid = presents[from] + double(i - from) * kInterval;
+            EXPECT_NEAR(presents[i], onGrid, c.lateWake + 1e-9) << c.name << ", frame " << i;
         }
     }
 }
 
-// A frame far behind (a stall) restarts the grid from its end instead of a burst of catch-up frames; one a little
-// behind is followed at once by the next, so the average stays one interval.
+// A present far behind (a stall) restarts the grid from it instead of a burst of catch-up frames; one a little
+// behind is followed by the next on the grid, so the average stays one interval.
 TEST(FramePacer, StallsRestartTheClockSmallDelaysAreMadeUp) {
     FramePacer pacer(false);
-    EXPECT_NEAR(pacer.framePresented(0, 0.002, 0.003, kInterval), kInterval, 1e-12);
-    // Due at 1/60, ended at 0.5: the next frame is due right away and the one after one interval later.
-    EXPECT_NEAR(pacer.framePresented(kInterval, 0.49, 0.5, kInterval), 0.5, 1e-12);
-    EXPECT_NEAR(pacer.framePresented(0.5, 0.501, 0.502, kInterval), 0.5 + kInterval, 1e-12);
-    // Due at 0.5 + 1/60, ended a little after it (within one interval): the next is still due on the grid.
-    EXPECT_NEAR(pacer.framePresented(0.5 + kInterval, 0.5 + 2 * kInterval, 0.5 + 2.2 * kInterval, kInterval),
-                0.5 + 2 * kInterval, 1e-12);
+    EXPECT_NEAR(pacer.framePresented(0, 0.002, 0.003, kInterval), 0.002 + kInterval, 1e-12);
+    // Due at 0.002 + 1/60, presented at 0.49: the next is due one interval after that.
+    EXPECT_NEAR(pacer.framePresented(0.003, 0.49, 0.491, kInterval), 0.49 + kInterval, 1e-12);
+    // Due at 0.49 + 1/60 and presented a little after it (within one interval): the next is still on the grid.
+    EXPECT_NEAR(pacer.framePresented(0.491, 0.49 + 1.5 * kInterval, 0.49 + 1.6 * kInterval, kInterval),
+                0.49 + 2 * kInterval, 1e-12);
 }
 
 // A present that waits for the display (the period is the interval, the work a fraction of it) is trusted and
@@ -252,35 +256,43 @@ TEST(FramePacer, StallsRestartTheClockSmallDelaysAreMadeUp) {
 TEST(FramePacer, TrustsADisplayThatWaitsAndLetsGoWhenItStops) {
     FramePacer pacer(true);
     double now = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < FramePacer::kWarmUpFrames + FramePacer::kProbeFrames + 10; ++i) {
         const double presentStart = now + 0.004, presentEnd = now + kInterval;
         const double due = pacer.framePresented(now, presentStart, presentEnd, kInterval);
         EXPECT_LE(due, presentEnd + 1e-12) << "frame " << i;
         now = presentEnd;
     }
     EXPECT_TRUE(pacer.pacedByDisplay());
+    EXPECT_TRUE(pacer.leavesWaitingToDisplay());
     double due = now;
     for (int i = 0; i < 20; ++i) {
         due = pacer.framePresented(now, now + 0.002, now + 0.0025, kInterval);
         now = std::max(now + 0.0025, due);
     }
     EXPECT_FALSE(pacer.pacedByDisplay());
+    EXPECT_FALSE(pacer.leavesWaitingToDisplay());
     EXPECT_GT(due, now - 1e-12);
 }
 
 // Presents that wait, but for a display of another rate (a virtual server's 16 ms tick, a 144 Hz monitor), are
-// not trusted: the pacer asks for vsync off and paces by deadlines. One at the app's own rate is kept.
+// not trusted: the pacer asks for vsync off and paces by deadlines. One at the app's own rate is kept. The
+// presents end on the display's ticks, a wobbly number of milliseconds after the wait began (a loaded machine
+// wakes the program late), and the first frames of a run are slow with start-up work: neither may decide.
 TEST(FramePacer, ADisplayOfAnotherRateIsNotTrusted) {
     struct Case {
         double displayPeriod;
         bool trusted;
     };
-    for (const Case c : {Case{0.016, false}, Case{1.0 / 144, false}, Case{1.0 / 59.94, true}, Case{0.02, false}}) {
+    for (const Case c : {Case{0.016, false}, Case{1.0 / 144, false}, Case{1.0 / 59.94, true}, Case{1.0 / 60, true},
+                         Case{0.02, false}}) {
         FramePacer pacer(true);
         double now = 0;
-        for (int i = 0; i < 40; ++i) {
-            const double presentEnd = now + c.displayPeriod;
-            now = std::max(presentEnd, pacer.framePresented(now, now + 0.001, presentEnd, kInterval));
+        for (int i = 0; i < FramePacer::kWarmUpFrames + FramePacer::kProbeFrames + 5; ++i) {
+            const double work = i < FramePacer::kWarmUpFrames ? 0.030 : 0.001;
+            const double wobble = 0.004 * double((i * 7) % 11) / 10.0; // 0 to 4 ms, uneven
+            const double tick = std::ceil((now + work) / c.displayPeriod) * c.displayPeriod;
+            const double presentEnd = tick + wobble;
+            now = std::max(presentEnd, pacer.framePresented(now, now + work, presentEnd, kInterval));
         }
         EXPECT_EQ(pacer.pacedByDisplay(), c.trusted) << c.displayPeriod;
         EXPECT_EQ(pacer.wantsVsyncOff(), !c.trusted) << c.displayPeriod;

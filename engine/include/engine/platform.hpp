@@ -72,6 +72,11 @@ public:
     virtual void drawQuads(TextureHandle texture, const Vertex* vertices, int quadCount, BlendMode blend);
     // Reads back the whole current target.
     virtual Image readPixels() = 0;
+    // Carries out the drawing of the frame so far (a device may queue draws until it presents, and a renderer
+    // that rasterises on the processor does its work when the frame is shown), so that a present() right after
+    // only shows the picture. For a loop that presents at a deadline: the frame's uneven work comes before the
+    // wait, and frames reach the screen at even intervals. The default does nothing.
+    virtual void finishDrawing() {}
     // Shows the screen target (window only; no-op offscreen).
     virtual void present() = 0;
 };

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <unordered_map>
 
 namespace eng::sdl_internal {
@@ -66,6 +67,11 @@ public:
     SdlGraphics(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {
         SDL_RendererInfo info{};
         m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (m_window && !m_software && info.name &&
+            (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0)) {
+            // The renderer's own context is current on this thread once it exists.
+            m_glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        }
     }
 
     ~SdlGraphics() override {
@@ -284,6 +290,18 @@ public:
             return {};
         }
         return image;
+    }
+
+    void finishDrawing() override {
+        if (!m_window) {
+            return;
+        }
+        // SDL queues draws until it presents; flushing hands them to the renderer. A GL driver may still hold
+        // them (a processor rasteriser such as llvmpipe draws at the buffer swap), and glFinish has them drawn.
+        SDL_RenderFlush(m_renderer);
+        if (m_glFinish) {
+            m_glFinish();
+        }
     }
 
     void present() override {
@@ -585,6 +603,7 @@ private:
     std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
     std::vector<int> m_quadIndices;  // 0, 1, 2, 0, 2, 3 for quad after quad
     bool m_software = false;
+    void (*m_glFinish)() = nullptr; // window on OpenGL: completes the queued drawing (see finishDrawing)
     bool m_clampLogged = false;
     bool m_geometryErrorLogged = false;
 };
