@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Measures the program in a real window under a private Xvfb server.
 
-  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH] [--screen menu|song]
-      frame periods on the menu with its fireworks (or in the song from its start): P50 and P99 in milliseconds,
-      median over the runs
+  window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH]
+                             [--screen menu|song|coloring]
+      frame periods on the menu with its fireworks (or in the song from its start, or in the colouring book while a
+      finger draws): P50 and P99 in milliseconds, median over the runs
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
   window_measure.py stalls   [--runs 3] [--renderer ...]
@@ -16,6 +17,8 @@ Each figure is printed per run and as the median of the runs, with the machine's
 The program is build/desktop/tavitvelora beside this script's folder unless --program says otherwise.
 """
 import argparse
+import contextlib
+import math
 import os
 import statistics
 import subprocess
@@ -67,10 +70,14 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
         start = time.time()
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 env=env_for(xvfb, renderer, drawing_on_engine_thread), text=True)
-        for line in script_lines:
-            proc.stdin.write(line + "\n")
+        for item in script_lines:
+            # A line is sent once the command before it has been answered; a list of lines goes at once (the
+            # program runs what it has read up to each wait), and its replies are read after it.
+            lines = item if isinstance(item, list) else [item]
+            proc.stdin.write("".join(line + "\n" for line in lines))
             proc.stdin.flush()
-            proc.stdout.readline()  # one reply a command; a wait's once it has passed
+            for _ in lines:
+                proc.stdout.readline()  # one reply a command; a wait's once it has passed
         proc.stdin.close()
         proc.stdout.read()
         _, status, usage = os.wait4(proc.pid, 0)
@@ -79,6 +86,18 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
 
 
 FIRST_CPU = {}
+
+
+@contextlib.contextmanager
+def frame_times_file(args, what, run):
+    """Where a run writes its frame times: kept in --keep DIR when given (named after the measurement and the run),
+    otherwise a temporary file."""
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+        yield os.path.join(args.keep, "%s-%d.txt" % (what, run + 1))
+    else:
+        with tempfile.NamedTemporaryFile(suffix=".txt") as ft:
+            yield ft.name
 
 
 def read_frames(path):
@@ -102,25 +121,39 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(round(p / 100.0 * (len(values) - 1))))]
 
 
-# Where pacing is measured: the script that gets there and measures, and the scene whose frames count.
+def finger_path(seconds):
+    """A finger drawing for `seconds`, one move a frame along a looping curve over the middle of the page."""
+    lines = []
+    for i in range(int(seconds * 60)):
+        t = i / 60.0
+        lines += ["move %.0f %.0f" % (525 + 250 * math.sin(1.3 * t), 400 + 170 * math.sin(2.1 * t)), "frames 0"]
+    return lines
+
+
+# Where pacing is measured: the script that gets there and measures, the scene whose frames count, and how long
+# after that scene's first frame the counting starts.
 PACING_SCREENS = {
-    "menu": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "wait %g" % seconds, "quit"], "SceneMenu"),
+    # From the fireworks on: the menu's first second holds its opening and the change of screen.
+    "menu": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "wait %g" % seconds, "quit"], "SceneMenu", 1.0),
     # The menu's Song button, then the song from its first seconds on.
     "song": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 355 259", "wait 2", "wait %g" % seconds,
-                              "quit"], "Lagu2Velora"),
+                              "quit"], "Lagu2Velora", 1.0),
+    # Games, the colouring book, its first picture; then a finger drawing all the time that is measured.
+    "coloring": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 670 259", "wait 1.5", "tap 300 490",
+                                  "wait 1.4", "tap 262 484", "wait 1.8", "down 525 400", finger_path(seconds + 1),
+                                  "up 525 400", "quit"], "SceneGameColoringBook", 2.5),
 }
 
 
 def pacing(args):
     p50s, p99s, maxes = [], [], []
-    script, scene_name = PACING_SCREENS[args.screen]
+    script, scene_name, settle = PACING_SCREENS[args.screen]
     for run in range(args.runs):
-        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
-            run_program(args, x, args.renderer, script(args.seconds), ft.name)
-            _, frames = read_frames(ft.name)
+        with Xvfb() as x, frame_times_file(args, "pacing-" + args.screen, run) as ft:
+            run_program(args, x, args.renderer, script(args.seconds), ft)
+            _, frames = read_frames(ft)
         menu = [f for f in frames if f[2] == scene_name]
-        # From the fireworks on: the menu's first second holds its opening and the change of screen.
-        t0 = menu[0][0] + 1.0 if menu else 0
+        t0 = menu[0][0] + settle if menu else 0
         periods = [f[1] for f in menu if f[0] > t0]
         p50, p99 = percentile(periods, 50), percentile(periods, 99)
         p50s.append(p50), p99s.append(p99), maxes.append(max(periods))
@@ -134,10 +167,10 @@ def pacing(args):
 def coldstart(args):
     times, cpus = [], []
     for run in range(args.runs):
-        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
-            start, _ = run_program(args, x, args.renderer, ["frames 2", "quit"], ft.name)
-            first, _ = read_frames(ft.name)
-            cpu = FIRST_CPU.get(ft.name)
+        with Xvfb() as x, frame_times_file(args, "coldstart", run) as ft:
+            start, _ = run_program(args, x, args.renderer, ["frames 2", "quit"], ft)
+            first, _ = read_frames(ft)
+            cpu = FIRST_CPU.get(ft)
         times.append(1000 * (first - start))
         if cpu is not None:
             cpus.append(cpu)
@@ -167,9 +200,9 @@ def stalls(args):
     where decoding on the engine thread shows)."""
     by_scene, peaks = {}, []
     for run in range(args.runs):
-        with Xvfb() as x, tempfile.NamedTemporaryFile(suffix=".txt") as ft:
-            _, peak = run_program(args, x, args.renderer, walk_script(), ft.name, drawing_on_engine_thread=True)
-            _, frames = read_frames(ft.name)
+        with Xvfb() as x, frame_times_file(args, "stalls", run) as ft:
+            _, peak = run_program(args, x, args.renderer, walk_script(), ft, drawing_on_engine_thread=True)
+            _, frames = read_frames(ft)
         peaks.append(peak)
         changes = []
         typical = statistics.median(f[3] for f in frames)
@@ -226,6 +259,7 @@ def main():
     parser.add_argument("--screen", choices=sorted(PACING_SCREENS), default="menu", help="pacing: where")
     parser.add_argument("--size", default="1024x768", help="window size; a small one measures the pacing clock "
                         "apart from the cost of filling pixels on a busy machine")
+    parser.add_argument("--keep", default=None, help="keep each run's frame times in this folder")
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "desktop", "tavitvelora"))
     args = parser.parse_args()
     if args.runs is None:
