@@ -2,12 +2,12 @@
 """Measures the program in a real window under a private Xvfb server.
 
   window_measure.py pacing   [--runs 3] [--seconds 10] [--renderer opengl|software] [--size WxH]
-                             [--screen menu|song|coloring]
-      frame periods on the menu with its fireworks (or in the song from its start, or in the colouring book while a
-      finger draws): P50 and P99 in milliseconds, median over the runs
+                             [--screen menu|song|song_busy|coloring]
+      frame periods on the menu with its fireworks (or in the song from its start, in its busiest stretch, or in the
+      colouring book while a finger draws): P50 and P99 in milliseconds, median over the runs
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
-  window_measure.py stalls   [--runs 3] [--renderer ...]
+  window_measure.py stalls   [--runs 3] [--renderer ...] [--drawing-on-engine-thread]
       a walk through every screen (the built-in tour without its pictures): the longest frame at each screen
       change, and the program's peak memory
   window_measure.py launches [--runs 100]
@@ -28,6 +28,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MENU_OPENS_SECONDS = 10.5  # the menu opens 10.35 s after start; its fireworks start 1.3 s later
+STALL_GOAL_MS = 33.0  # no frame longer than this when a screen opens
 
 
 def load():
@@ -138,6 +139,10 @@ PACING_SCREENS = {
     # The menu's Song button, then the song from its first seconds on.
     "song": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 355 259", "wait 2", "wait %g" % seconds,
                               "quit"], "Lagu2Velora", 1.0),
+    # The song's busiest stretch: 90 s to 102 s after it opens draws the most (the longest drawing times of a walk
+    # through the whole song, on either renderer).
+    "song_busy": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 355 259", "wait 90",
+                                   "wait %g" % min(seconds, 12), "quit"], "Lagu2Velora", 90.0),
     # Games, the colouring book, its first picture; then a finger drawing all the time that is measured.
     "coloring": (lambda seconds: ["wait %g" % (MENU_OPENS_SECONDS + 1.5), "tap 670 259", "wait 1.5", "tap 300 490",
                                   "wait 1.4", "tap 262 484", "wait 1.8", "down 525 400", finger_path(seconds + 1),
@@ -195,13 +200,15 @@ def walk_script():
 def stalls(args):
     """Three figures per opening of a screen, over the frames of the 0.75 s before the new name shows and the three
     after it:
-    the longest wall-clock frame, the longest engine-thread processor time of a frame (drawing included, llvmpipe
-    drawing on that thread), and the longest processor time of a frame's step (logic and the building of screens,
+    the longest wall-clock frame (what a person sees; the goal is none over STALL_GOAL_MS), the longest
+    engine-thread processor time of a frame (drawing included with the software renderer, or with
+    --drawing-on-engine-thread, which has llvmpipe draw on that thread instead of its own threads), and the longest processor time of a frame's step (logic and the building of screens,
     where decoding on the engine thread shows)."""
-    by_scene, peaks = {}, []
+    by_scene, peaks, longests, overs = {}, [], [], []
     for run in range(args.runs):
         with Xvfb() as x, frame_times_file(args, "stalls", run) as ft:
-            _, peak = run_program(args, x, args.renderer, walk_script(), ft, drawing_on_engine_thread=True)
+            _, peak = run_program(args, x, args.renderer, walk_script(), ft,
+                                  drawing_on_engine_thread=args.drawing_on_engine_thread)
             _, frames = read_frames(ft)
         peaks.append(peak)
         changes = []
@@ -219,15 +226,25 @@ def stalls(args):
                 changes.append(change)
                 by_scene.setdefault(frames[i][2], []).append(change[1:])
         worst = max(changes, key=lambda c: c[3])
-        print("run %d: %d screen changes; typical frame %.1f ms engine-thread processor time; worst step at a "
-              "change %.1f ms (%s); peak memory %.0f MB" % (run + 1, len(changes), typical, worst[3], worst[0], peak))
-    print("per screen opened, median over every opening in all runs: wall ms / frame cpu ms / step cpu ms "
-          "(worst step cpu ms):")
-    for scene, values in sorted(by_scene.items(), key=lambda kv: -statistics.median(v[2] for v in kv[1])):
-        print("  %-34s %7.1f / %6.1f / %6.1f  (%6.1f; %d openings)" % (
-            scene, statistics.median(v[0] for v in values), statistics.median(v[1] for v in values),
-            statistics.median(v[2] for v in values), max(v[2] for v in values), len(values)))
-    print("peak memory, median of %d: %.0f MB" % (args.runs, statistics.median(peaks)))
+        longest = max(changes, key=lambda c: c[1])
+        over = [c for c in changes if c[1] > STALL_GOAL_MS]
+        longests.append(longest[1])
+        overs.append(len(over))
+        print("run %d: %d screen changes; typical frame %.1f ms engine-thread processor time; longest frame at a "
+              "change %.1f ms (%s); changes with a frame over %g ms: %d%s; worst step at a change %.1f ms (%s); "
+              "peak memory %.0f MB" % (run + 1, len(changes), typical, longest[1], longest[0], STALL_GOAL_MS,
+                                       len(over), "" if not over else " (%s)" % ", ".join(
+                                           "%s %.0f" % (c[0], c[1]) for c in over), worst[3], worst[0], peak))
+    print("per screen opened, over every opening in all runs: wall ms median (longest) / frame cpu ms median / "
+          "step cpu ms median (worst):")
+    for scene, values in sorted(by_scene.items(), key=lambda kv: -max(v[0] for v in kv[1])):
+        print("  %-34s %7.1f (%6.1f) / %6.1f / %6.1f (%6.1f)  %d openings" % (
+            scene, statistics.median(v[0] for v in values), max(v[0] for v in values),
+            statistics.median(v[1] for v in values), statistics.median(v[2] for v in values),
+            max(v[2] for v in values), len(values)))
+    print("median of %d: longest frame at a change %.1f ms; changes with a frame over %g ms: %g; peak memory %.0f MB"
+          % (args.runs, statistics.median(longests), STALL_GOAL_MS, statistics.median(overs),
+             statistics.median(peaks)))
 
 
 def launches(args):
@@ -259,6 +276,9 @@ def main():
     parser.add_argument("--screen", choices=sorted(PACING_SCREENS), default="menu", help="pacing: where")
     parser.add_argument("--size", default="1024x768", help="window size; a small one measures the pacing clock "
                         "apart from the cost of filling pixels on a busy machine")
+    parser.add_argument("--drawing-on-engine-thread", action="store_true",
+                        help="stalls: llvmpipe draws on the engine thread (LP_NUM_THREADS=0), so that the engine "
+                        "thread's processor time counts all of a frame's work; wall-clock frames are then longer")
     parser.add_argument("--keep", default=None, help="keep each run's frame times in this folder")
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "desktop", "tavitvelora"))
     args = parser.parse_args()

@@ -13,6 +13,7 @@
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
 #include "host/creative_wrapper_entry.hpp"
 #include "sdl/sdl_platform.hpp"
@@ -173,6 +174,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         const eng::SurfaceAttributes surface = app->surfaceAttributes();
         engine.director().setSurfaceAttributes(surface);
         if (!headless) {
+            // The first screen's pictures decode on the loading-ahead workers while the window's renderer starts
+            // (a few hundred milliseconds with OpenGL on the processor), rather than after it. Headless runs load
+            // them when the app asks, as always.
+            if (const auto screens = registeredScreens(); !screens.empty()) {
+                KelvoRes::preloadScreenPictures(screens.front().name);
+            }
             if (!eng::openSdlWindow(engine.platform(), surface)) {
                 return 1;
             }

@@ -5,9 +5,8 @@
 //      WAYLAND_DISPLAY is set, X11 otherwise, unless SDL_VIDEODRIVER names others); a driver nobody can see
 //      (offscreen, dummy) counts as no display. The window and renderer are made by openSdlWindow with the
 //      application's surface format (8-bit RGBA, depth and stencil as GL attributes); accelerated renderer first,
-//      then the same with default GL attributes, then the software renderer; resizable window. Without a
-//      graphics processor in sight (Linux: no DRM or NVIDIA device node) the software renderer straight away,
-//      drawing into the window's own pixels (no OpenGL behind it) unless SDL_RENDER_DRIVER says otherwise
+//      then the same with default GL attributes, then the software renderer (drawing into the window's own
+//      pixels, with no OpenGL behind it); resizable window
 //  [X] Window sound through SDL2_mixer; without any audio device, the recording audio backend (with a warning)
 //  [X] Offscreen: SDL_CreateSoftwareRenderer on an RGBA surface, no SDL_Init and no display needed; the
 //      recording audio backend on the simulated clock; a shell that does nothing
@@ -24,8 +23,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 namespace eng {
 namespace {
@@ -134,13 +131,7 @@ public:
         if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
-        const bool tryAccelerated = m_options.preferAccelerated && (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || hasGpu());
-        if (m_options.preferAccelerated && !tryAccelerated) {
-            ENG_LOG(Info, "RENDER",
-                    "no graphics processor in sight; drawing with SDL's software renderer "
-                    "(SDL_RENDER_DRIVER=opengl chooses OpenGL)");
-        }
-        if (tryAccelerated) {
+        if (m_options.preferAccelerated) {
             // Vsync is asked for where the display offers it; a renderer without it is still better than none.
             constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
             m_renderer = SDL_CreateRenderer(m_window, -1, accelerated | SDL_RENDERER_PRESENTVSYNC);
@@ -191,30 +182,6 @@ private:
             // through m_window once that opens.
             m_shell = sdl_internal::createShell(m_window);
         }
-    }
-
-    // Whether a graphics processor may draw for us. Where there is none, OpenGL is a rasteriser on the processor
-    // (Mesa's llvmpipe), which draws this app's sprites several times slower than SDL's software renderer with
-    // its rectangle copies and takes a few hundred milliseconds to start. A Linux desktop's GPU drivers all show
-    // as device nodes (the kernel's DRM nodes, the NVIDIA driver's own); elsewhere, and wherever one is in sight,
-    // OpenGL is tried first as before.
-    static bool hasGpu() {
-#if defined(__linux__) && !defined(__ANDROID__)
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (fs::exists("/dev/nvidiactl", ec)) {
-            return true;
-        }
-        for (const auto& entry : fs::directory_iterator("/dev/dri", ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-#else
-        return true;
-#endif
     }
 
     static bool isVisibleDriver(const char* driver) {
