@@ -1,5 +1,6 @@
 #include "audio.hpp"
 #include "generated_pack.hpp"
+#include "read_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(AssetGenerator, SameInputGivesSameBytesWhateverTheThreadCount) {
     const fs::path first = testing::generatedPack(); // made with 2 threads
     const fs::path second = fs::path(ASSET_TEST_DIR) / "pack_again";
@@ -26,7 +22,7 @@ TEST(AssetGenerator, SameInputGivesSameBytesWhateverTheThreadCount) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     size_t compared = 0;
     for (const auto& row : testing::manifest().rows) {
-        const std::string a = readBytes(first / row.path), b = readBytes(second / row.path);
+        const std::string a = testsupport::readFile(first / row.path), b = testsupport::readFile(second / row.path);
         ASSERT_FALSE(a.empty()) << row.path;
         EXPECT_TRUE(a == b) << row.path << " differs between two runs";
         ++compared;

@@ -1,6 +1,7 @@
 #include "generated_pack.hpp"
 #include "pack_checker.hpp"
 #include "png_io.hpp"
+#include "read_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,6 @@ TEST(PackChecker, GeneratedPackIsComplete) {
     const auto run = runChecker(generatedPack());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find(", 0 problems"), std::string::npos) << run.output;
-}
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
@@ -109,7 +105,7 @@ TEST_P(PackCheckerBreakage, ReportsOnlyThatFile) {
         GTEST_SKIP() << "running as root, which reads files whatever their permissions";
     const fs::path file = fs::path(generatedPack()) / b.path;
     ASSERT_TRUE(fs::exists(file));
-    const std::string original = readBytes(file);
+    const std::string original = testsupport::readFile(file);
     const fs::perms folderPerms = fs::status(file.parent_path()).permissions();
     b.breakFile(file);
     const auto run = runChecker(generatedPack());
@@ -152,10 +148,11 @@ const Breakage kBreakages[] = {
     {"ButtonFarTooBig", "gfx/ButtonClose1.png",
      [](const fs::path& f) { ASSERT_TRUE(writePng(f.string(), blank(200, 200))); }, "wrong size"},
     {"PictureNotPng", "gfx/Title.png", [](const fs::path& f) { writeBytes(f, "GIF89a not really"); }, "undecodable"},
-    {"TruncatedSound", "sfx/touch.ogg", [](const fs::path& f) { writeBytes(f, readBytes(f).substr(0, 120)); },
-     "undecodable"},
+    {"TruncatedSound", "sfx/touch.ogg",
+     [](const fs::path& f) { writeBytes(f, testsupport::readFile(f).substr(0, 120)); }, "undecodable"},
     {"NameLongerThanItsSlot", "sfx/benda_bulan.ogg",
-     [](const fs::path& f) { writeBytes(f, readBytes(f.parent_path() / "title_sub2.ogg")); }, "wrong length"},
+     [](const fs::path& f) { writeBytes(f, testsupport::readFile(f.parent_path() / "title_sub2.ogg")); },
+     "wrong length"},
     {"FontReplacedByText", "fonts/GROBOLD.ttf", [](const fs::path& f) { writeBytes(f, "not a font at all"); },
      "undecodable"},
     // Only the centre of a region and of an outline is fixed, so a maker's drawing may be larger.

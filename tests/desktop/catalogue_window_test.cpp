@@ -2,9 +2,10 @@
 // pack's catalogue page, the app shows it once the page has finished, the page lies over the app's window where
 // the web view is, and a click on the page's close link brings the app back to the menu.
 #include "child_process.hpp"
-#include "private_xvfb.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
+#include "private_xvfb.hpp"
+#include "read_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,10 @@ namespace fs = std::filesystem;
 
 const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new PrivateXvfb);
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The event log's records, oldest first.
 std::vector<eng::JsonValue> readRecords(const fs::path& path) {
     std::vector<eng::JsonValue> out;
-    std::istringstream lines(readAll(path));
+    std::istringstream lines(testsupport::readFile(path));
     for (std::string line; std::getline(lines, line);) {
         auto record = eng::parseJson(line);
         EXPECT_TRUE(record) << "not JSON: " << line;
@@ -133,7 +129,7 @@ protected:
                 return std::string::npos;
             }
         }
-        ADD_FAILURE() << "no " << what << " in the event log:\n" << readAll(m_dir / "events.jsonl");
+        ADD_FAILURE() << "no " << what << " in the event log:\n" << testsupport::readFile(m_dir / "events.jsonl");
         return std::string::npos;
     }
     bool anyRecord(const RecordMatch& wanted) {
@@ -171,7 +167,7 @@ TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkRet
         return url.size() >= pagePath.size() &&
                url.compare(url.size() - pagePath.size(), pagePath.size(), pagePath) == 0;
     })) << "the pack's page, in Indonesian";
-    EXPECT_FALSE(anyRecord(webRecord("fail"))) << readAll(m_dir / "events.jsonl");
+    EXPECT_FALSE(anyRecord(webRecord("fail"))) << testsupport::readFile(m_dir / "events.jsonl");
 
     // The page lies over the app's white screen: the page's orange header is what X shows at the top.
     run(app, "wait 1.5");

@@ -2,6 +2,7 @@
 // the fall-back to headless without a display, and its command line.
 #include "child_process.hpp"
 #include "engine/json.hpp"
+#include "read_file.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -117,7 +113,7 @@ TEST_F(DesktopProgramTest, AnswersEachCommandOnALineOfItsOwnAsItArrives) {
     EXPECT_TRUE(varied) << "the first screen should not be a single colour";
 
     // The event log: every line a record with a time and a type, the first scene named, and the end marked.
-    const auto records = lines(readAll(events));
+    const auto records = lines(testsupport::readFile(events));
     ASSERT_GE(records.size(), 2u);
     bool sawScene = false;
     for (const std::string& line : records) {
@@ -145,8 +141,8 @@ TEST_F(DesktopProgramTest, SameSeedAndScriptGiveTheSameEventLogAndPictures) {
                               (out / "events.jsonl").string(), "--shots", (out / "shots").string()}));
         fs::create_directories(out); // in case the program failed before making it
         ASSERT_EQ(result.status, 0) << result.err;
-        logs[run] = readAll(out / "events.jsonl");
-        pictures[run] = readAll(out / "shots" / "end.png");
+        logs[run] = testsupport::readFile(out / "events.jsonl");
+        pictures[run] = testsupport::readFile(out / "shots" / "end.png");
     }
     EXPECT_GT(lines(logs[0]).size(), 2u);
     EXPECT_EQ(logs[0], logs[1]);
@@ -163,7 +159,7 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     // The screens behind a gate or a page are reached, not only asked for: a tour that lost its way there would
     // still write its pictures.
     std::set<std::string> scenes;
-    for (const std::string& line : lines(readAll(events.string()))) {
+    for (const std::string& line : lines(testsupport::readFile(events.string()))) {
         const eng::JsonValue record = parsed(line);
         if (record.get("type") && record.get("type")->string() == "scene" && record.get("name")) {
             scenes.insert(record.get("name")->string());
@@ -175,7 +171,7 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     EXPECT_NE(result.out.find(fs::canonical(shots).string()), std::string::npos) << result.out;
 
     int named = 0;
-    for (const std::string& line : lines(readAll(TAVIT_TOUR_FILE))) {
+    for (const std::string& line : lines(testsupport::readFile(TAVIT_TOUR_FILE))) {
         std::istringstream words(line);
         std::string command, name;
         if (words >> command >> name && command == "shot") {

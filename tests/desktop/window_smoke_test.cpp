@@ -2,9 +2,10 @@
 // desktop program in a window shows the same picture as its headless run. Pictures are taken both through the
 // renderer's read-back and with X's own xwd, which sees what the X server really shows.
 #include "child_process.hpp"
-#include "private_xvfb.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
+#include "private_xvfb.hpp"
+#include "read_file.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new PrivateXvfb);
 // Reads an X window dump (xwd's own format): a big-endian header, the colour map, then ZPixmap rows of 32-bit
 // true-colour pixels, which is what a 24-bit Xvfb screen gives.
 std::optional<Image> readXwd(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string data = testsupport::readFile(path);
     auto field = [&](int index) {
         const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + index * 4;
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];

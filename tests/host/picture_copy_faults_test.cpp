@@ -3,6 +3,7 @@
 // Each case runs the copy in a forked child, so that the kill and the file-size limit touch only the child.
 #include "app/global_var.hpp"
 #include "desktop/desktop_host.hpp"
+#include "read_file.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
 #include <csignal>
@@ -18,11 +19,6 @@ using apptest::AppHarness;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class PictureCopyFaults : public ::testing::Test {
 protected:
@@ -46,7 +42,7 @@ protected:
             if (name.front() == '.') {
                 continue; // the hidden temporary copy of a copy that was under way
             }
-            const std::string copy = readAll(entry.path());
+            const std::string copy = testsupport::readFile(entry.path());
             EXPECT_TRUE(copy == drawing) << when << ": " << name << " is not a whole copy (" << copy.size() << " of "
                                          << drawing.size() << " bytes)";
         }
@@ -107,7 +103,7 @@ TEST_F(PictureCopyFaults, AFullDiskGivesNoCopyNoNoticeAndNoLeftover) {
 
     // With room again, the same copy goes through whole.
     GlobalVar::jniCopyScreenshot("drawing.png");
-    EXPECT_TRUE(readAll(fs::path(pictures) / "drawing.png") == drawing);
+    EXPECT_TRUE(testsupport::readFile(fs::path(pictures) / "drawing.png") == drawing);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/png_header.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
+#include "read_file.hpp"
 #include "sdl/sdl_internal.hpp"
 #include "sdl/sdl_platform.hpp"
 #include "test_media.hpp"
@@ -17,11 +18,6 @@
 #include <iterator>
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t crc = 0xffffffffu;
@@ -59,7 +55,7 @@ protected:
 
 TEST_F(DamagedAssetsTest, PicturesClaimingAHugeSizeOrCutShortDecodeToNothing) {
     ASSERT_TRUE(test_media::writeSolidPng(m_dir.file("good.png"), 4, 4, {10, 20, 30, 255}));
-    const std::string good = readAll(m_dir.file("good.png"));
+    const std::string good = testsupport::readFile(m_dir.file("good.png"));
     ASSERT_GT(good.size(), 33u);
     const struct {
         const char* name;
@@ -88,8 +84,8 @@ TEST_F(DamagedAssetsTest, PicturesClaimingAHugeSizeOrCutShortDecodeToNothing) {
 TEST_F(DamagedAssetsTest, AScreenShowsTheCheckerForAHugePictureWithOneWarning) {
     ASSERT_TRUE(test_media::writeSolidPng(m_dir.file("good.png"), 4, 4, {10, 20, 30, 255}));
     std::filesystem::create_directories(m_dir.file("gfx"));
-    ASSERT_TRUE(
-        test_media::writeBytes(m_dir.file("gfx/huge.png"), pngClaiming(readAll(m_dir.file("good.png")), 60000, 60000)));
+    ASSERT_TRUE(test_media::writeBytes(m_dir.file("gfx/huge.png"),
+                                       pngClaiming(testsupport::readFile(m_dir.file("good.png")), 60000, 60000)));
     test_media::LogCapture log;
     eng::testing::Harness h({.assetRoot = m_dir.path(), .render = true, .width = 128, .height = 96});
     auto scene = eng::Scene::create("Damaged");
@@ -106,7 +102,7 @@ TEST_F(DamagedAssetsTest, CutShortSoundsPlayWhatIsThereOrStaySilent) {
     auto audio = eng::sdl_internal::createMixerAudio();
     ASSERT_TRUE(audio);
     ASSERT_TRUE(test_media::writeTone(m_dir.file("tone.ogg"), 0.5));
-    const std::string tone = readAll(m_dir.file("tone.ogg"));
+    const std::string tone = testsupport::readFile(m_dir.file("tone.ogg"));
     const struct {
         const char* name;
         std::string bytes;

@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
+#include "read_file.hpp"
 #include "recording/recording_platform.hpp"
 #include "sdl/sdl_platform.hpp"
 #include "test_media.hpp"
@@ -24,11 +25,6 @@ Image smallPicture() {
     // Three by two, every pixel different, one of them translucent and one fully transparent.
     return Image{.width = 3, .height = 2, .rgba = {255, 0,  0,  255, 0,   255, 0,   255, 0,   0,   255, 255, //
                                                    10,  20, 30, 128, 200, 150, 100, 0,   255, 255, 255, 255}};
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class ImageCodecTest : public ::testing::Test {
@@ -58,7 +54,7 @@ TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixelAndTheRecordingCodecReadsItsSi
 
 TEST_F(ImageCodecTest, MissingAndBrokenFilesDecodeToNothing) {
     ASSERT_TRUE(m_sdl->images().writePng(m_dir.file("good.png"), smallPicture()));
-    const std::string good = readAll(m_dir.file("good.png"));
+    const std::string good = testsupport::readFile(m_dir.file("good.png"));
     ASSERT_TRUE(test_media::writeBytes(m_dir.file("text.png"), "this is not a picture"));
     ASSERT_TRUE(test_media::writeBytes(m_dir.file("empty.png"), ""));
     // The header survives, the pixel data does not.

@@ -5,6 +5,7 @@
 #include "child_process.hpp"
 #include "engine/json.hpp"
 #include "jni/jni_strings.hpp"
+#include "read_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -292,11 +293,6 @@ std::vector<std::string> saveFlow(const std::vector<eng::JsonValue>& events) {
     return flow;
 }
 
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A drawing saved in the colouring book reaches the test host's copyFileToSD with the writable path joined with
 // the file's name, and the name; the host answers from a thread of its own ("host-io") through the app's entry
 // point, whose work runs on the engine thread and shows the copy-finished box with the host's text intact.
@@ -369,12 +365,12 @@ TEST_F(JvmHost, TheDesktopJavaHostCopiesTheDrawingBesideEarlierCopiesAndReportsO
         EXPECT_TRUE(ofType(r.events, "host-error").empty());
 
         const std::string saved = (data() / kSavedDrawing).string();
-        const std::string drawing = fileBytes(saved);
+        const std::string drawing = testsupport::readFile(saved);
         ASSERT_GT(drawing.size(), 1000u) << "the saved drawing";
         if (c.copy.empty()) {
             EXPECT_EQ(saveFlow(r.events), (std::vector<std::string>{"file", "copyFileToSD"}));
             EXPECT_NE(r.output.find("copyFileToSD: cannot create"), std::string::npos) << r.output;
-            EXPECT_EQ(fileBytes(pictures), earlier);
+            EXPECT_EQ(testsupport::readFile(pictures), earlier);
             continue;
         }
         EXPECT_EQ(saveFlow(r.events), (std::vector<std::string>{"file", "copyFileToSD", "file", "entry", "msgbox"}));
@@ -386,8 +382,8 @@ TEST_F(JvmHost, TheDesktopJavaHostCopiesTheDrawingBesideEarlierCopiesAndReportsO
         EXPECT_EQ(entries[0].get("caller")->string(), "engine");
         EXPECT_EQ(ofType(r.events, "msgbox").at(0).get("message")->string(), "Saved to " + copied);
 
-        EXPECT_EQ(fileBytes(copied), drawing);
-        EXPECT_EQ(fileBytes(pictures / "imageforphotolib.png"), earlier);
+        EXPECT_EQ(testsupport::readFile(copied), drawing);
+        EXPECT_EQ(testsupport::readFile(pictures / "imageforphotolib.png"), earlier);
         std::vector<std::string> names; // no hidden partial copy left behind
         for (const auto& f : fs::directory_iterator(pictures)) {
             names.push_back(f.path().filename().string());
