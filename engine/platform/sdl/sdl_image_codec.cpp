@@ -113,20 +113,29 @@ public:
             ENG_LOG(Debug, "IMAGE", "%s: %s", path.c_str(), IMG_GetError());
             return std::nullopt;
         }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
+        // Pictures with alpha usually decode as RGBA already: those are copied out as they are, without a
+        // converted copy of the whole picture in between.
+        SDL_Surface* rgba = decoded;
+        if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+            rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(decoded);
+        }
         if (!rgba) {
             ENG_LOG(Debug, "IMAGE", "%s: cannot convert to RGBA: %s", path.c_str(), SDL_GetError());
             return std::nullopt;
         }
         Image image{.width = rgba->w, .height = rgba->h, .rgba = {}};
-        image.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
         SDL_LockSurface(rgba);
         const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
         const std::size_t row = std::size_t(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(image.rgba.data() + row * std::size_t(y), source + std::size_t(rgba->pitch) * std::size_t(y),
-                        row);
+        if (std::size_t(rgba->pitch) == row) {
+            image.rgba.assign(source, source + row * std::size_t(rgba->h));
+        } else {
+            image.rgba.resize(row * std::size_t(rgba->h));
+            for (int y = 0; y < rgba->h; ++y) {
+                std::memcpy(image.rgba.data() + row * std::size_t(y),
+                            source + std::size_t(rgba->pitch) * std::size_t(y), row);
+            }
         }
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
