@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
+#include "png_fields.hpp"
 #include "test_media.hpp"
 
 #include <SDL2/SDL.h>
@@ -175,21 +176,6 @@ TEST_F(CanvasTest, TheCanvasShowsOnTheScreenTheRightWayUpAndFollowsItsNode) {
     EXPECT_TRUE(near(at({340, 120}), kBlue));
 }
 
-// Reads the PNG header: width, height, bit depth and colour type (6 = RGBA).
-struct PngHeader {
-    int width = 0, height = 0, bitDepth = 0, colourType = -1;
-};
-PngHeader readPngHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[26] = {};
-    in.read(reinterpret_cast<char*>(b), sizeof b);
-    if (in.gcount() != sizeof b || std::string(reinterpret_cast<char*>(b + 12), 4) != "IHDR") {
-        return {};
-    }
-    auto be = [&](int i) { return int(b[i]) << 24 | int(b[i + 1]) << 16 | int(b[i + 2]) << 8 | int(b[i + 3]); };
-    return {be(16), be(20), b[24], b[25]};
-}
-
 TEST_F(CanvasTest, ASaveWritesAWholeRgbaPngAndReportsOnTheEngineThreadAtTheNextFrame) {
     auto canvas = eng::Canvas::create(64, 48);
     canvas->setPosition(32, 24);
@@ -216,7 +202,7 @@ TEST_F(CanvasTest, ASaveWritesAWholeRgbaPngAndReportsOnTheEngineThreadAtTheNextF
     EXPECT_TRUE(result);
     EXPECT_EQ(where, std::this_thread::get_id());
 
-    const PngHeader header = readPngHeader(path);
+    const testsupport::PngFields header = testsupport::readPngFields(path);
     EXPECT_EQ(header.width, 64);
     EXPECT_EQ(header.height, 48);
     EXPECT_EQ(header.bitDepth, 8);

@@ -8,6 +8,7 @@
 #include "engine/testing/harness.hpp"
 #include "games/creative/picture_capture.hpp"
 #include "host/host_classes.hpp"
+#include "png_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,20 +137,6 @@ protected:
     }
 };
 
-struct PngHeader {
-    int width = 0, height = 0, bitDepth = 0, colourType = -1;
-};
-PngHeader readPngHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[26] = {};
-    in.read(reinterpret_cast<char*>(b), sizeof b);
-    if (in.gcount() != sizeof b || std::string(reinterpret_cast<char*>(b + 12), 4) != "IHDR") {
-        return {};
-    }
-    auto be = [&](int i) { return int(b[i]) << 24 | int(b[i + 1]) << 16 | int(b[i + 2]) << 8 | int(b[i + 3]); };
-    return {be(16), be(20), b[24], b[25]};
-}
-
 bool near(Color4B a, Color4B b, int tolerance = 4) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -175,7 +162,7 @@ TEST_F(PictureCaptureTest, TheSaveWritesThePageWithTheFlashAndAsksTheHostToCopyO
     EXPECT_EQ(copies[0].name, PictureCapture::kSavedPictureName);
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"sfx/touch.ogg", "sfx/photo.ogg"}));
 
-    const PngHeader header = readPngHeader(path);
+    const testsupport::PngFields header = testsupport::readPngFields(path);
     EXPECT_EQ(header.width, 1024);
     EXPECT_EQ(header.height, 768);
     EXPECT_EQ(header.bitDepth, 8);
