@@ -1,4 +1,6 @@
-// The one place that knows every screen class.
+// The one place that knows every screen class: its table is handed to the framework's registry at start-up.
+#include "app/screen_registry.hpp"
+
 #include "framework/screen_registry.hpp"
 
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
@@ -9,8 +11,8 @@
 #include "games/quiz/for_parents/scene_for_parents.hpp"
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "games/quiz/memory/scene_game_memory.hpp"
-#include "host/scene_dialog_settings.hpp"
-#include "host/scene_more.hpp"
+#include "scenes/scene_dialog_settings.hpp"
+#include "scenes/scene_more.hpp"
 #include "scenes/scene_dialog_exit.hpp"
 #include "scenes/scene_dialog_game.hpp"
 #include "scenes/scene_loading.hpp"
@@ -19,7 +21,6 @@
 #include "scenes/scene_splash.hpp"
 #include "song/lagu2velora.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -56,29 +57,6 @@ const ScreenEntry kScreens[] = {
 constexpr std::array<const char*, 0> kNotBuilt{};
 } // namespace
 
-std::span<const ScreenEntry> registeredScreens() {
-    return kScreens;
-}
-
-std::span<const char* const> screensNotBuilt() {
-    return kNotBuilt;
-}
-
-ScreenFactory findScreen(std::string_view name) {
-    const auto* it = std::find_if(std::begin(kScreens), std::end(kScreens),
-                                  [name](const ScreenEntry& entry) { return name == entry.name; });
-    return it == std::end(kScreens) ? nullptr : it->factory;
-}
-
-std::vector<std::string> screenPictureFolders(std::string_view name) {
-    const auto* it = std::find_if(std::begin(kScreens), std::end(kScreens),
-                                  [name](const ScreenEntry& entry) { return name == entry.name; });
-    if (it == std::end(kScreens) || it->pictureFolders.empty()) {
-        return {std::string(name)};
-    }
-    return {it->pictureFolders.begin(), it->pictureFolders.end()};
-}
-
-bool isScreenNotBuilt(std::string_view name) {
-    return std::any_of(std::begin(kNotBuilt), std::end(kNotBuilt), [name](const char* n) { return name == n; });
+void registerAppScreens() {
+    installScreens(kScreens, kNotBuilt);
 }

@@ -1,6 +1,6 @@
 #include "app/tavit_application.hpp"
 
-#include "app/design_size.hpp"
+#include "framework/design_size.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"

@@ -7,6 +7,7 @@
 //
 // Run: xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/draw_bench   (OpenGL needs a display; without one
 // only the software half runs). Adding a stage: /work/notes/window_bench_howto.md.
+#include "app/screen_registry.hpp"
 #include "bench/fair_draw.hpp"
 #include "bench/song_sized_stage.hpp"
 #include "engine/application.hpp"
@@ -19,6 +20,7 @@
 namespace {
 
 const bool kRegistered = [] {
+    registerAppScreens();
     fairdraw::registerFairDrawStage({
         .name = "song_sized",
         .assetRoot = songsized::songSizedAssetRoot(),

@@ -7,8 +7,8 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "host/creative_wrapper_entry.hpp"
-#include "host/host_classes.hpp"
-#include "host/jni_descriptor.hpp"
+#include "framework/host_classes.hpp"
+#include "framework/jni_descriptor.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,14 +11,14 @@
 #pragma once
 
 #include "engine/engine.hpp"
-#include "host/maker_pages.hpp"
+#include "framework/maker_pages.hpp"
 
 #include <string>
 
 struct DesktopHostOptions {
     std::string picturesDir; // "" = the default (XDG pictures folder; headless: inside the data folder)
     // The maker's addresses when the settings store holds none under the keys below (defaults from
-    // host/maker_pages.hpp, where every address of the maker is written).
+    // framework/maker_pages.hpp, where every address of the maker is written).
     std::string storePageUrl = kStorePage.fallback;
     std::string appsPageUrl = kAppsPage.fallback;
     std::string mailAddress = kMailAddress.fallback;

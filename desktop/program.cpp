@@ -5,7 +5,7 @@
 #include "desktop/program.hpp"
 
 #include "app/app_init.hpp"
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "desktop/command_line.hpp"
 #include "desktop/desktop_host.hpp"
 #include "desktop/monkey.hpp"
@@ -143,6 +143,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
                      : !defaultAssets.empty() ? defaultAssets
                                               : "./",
         .writableDir = cl.data,
+        .appName = kAppName,
         .headless = headless,
         .seed = cl.seed,
         .eventLogPath = cl.events,

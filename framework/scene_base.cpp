@@ -5,7 +5,7 @@
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
-#include "host/kelvo_analytics.hpp"
+#include "framework/kelvo_analytics.hpp"
 
 eng::ScenePtr SceneBase::wrapInScene(const std::shared_ptr<SceneBase>& layer, const char* sceneName,
                                      const char* screenName) {

@@ -1,6 +1,8 @@
 // Screens find each other by name. A closing table names the next screen by its scene class name; the registry
-// turns the name into the screen's factory. The registry's table lives in app/screen_registry.cpp, the one file
-// that knows every screen class, so that screens include the framework and their own files and never each other.
+// turns the name into the screen's factory. The framework knows no screen: the app's table lives in
+// app/screen_registry.cpp, the one file that knows every screen class, and is handed over once at start-up with
+// installScreens(). So screens include the framework and their own files and never each other, and the framework
+// never links against the screens.
 //
 // Adding a screen: one row in that table, and its name taken off the list of screens not yet built there.
 #pragma once
@@ -21,6 +23,11 @@ struct ScreenEntry {
     // declares one; empty means the one folder named after the screen.
     std::span<const char* const> pictureFolders = {};
 };
+
+// Makes `screens` (in the order of the app's flow) and `notBuilt` the registry's tables, replacing any installed
+// before. Both are static tables of the caller's and must outlive every lookup. Before the first call every
+// lookup finds nothing.
+void installScreens(std::span<const ScreenEntry> screens, std::span<const char* const> notBuilt);
 
 // Every screen of the build, in the order of the app's flow.
 std::span<const ScreenEntry> registeredScreens();

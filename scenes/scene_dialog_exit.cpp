@@ -1,6 +1,6 @@
 #include "scenes/scene_dialog_exit.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"
 

@@ -1,7 +1,7 @@
 // SceneMenu: layout tables, the opening, the title show, the buttons and the closing.
 #include "scenes/scene_menu.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/particles.hpp"
 #include "framework/choreography.hpp"

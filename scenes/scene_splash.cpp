@@ -1,7 +1,7 @@
 // SceneSplash: layout tables, then the timeline, then the brand scene's chains.
 #include "scenes/scene_splash.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/engine.hpp"
 #include "framework/choreography.hpp"
 #include "framework/kelvo_audio.hpp"

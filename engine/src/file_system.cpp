@@ -22,9 +22,11 @@ std::string withSeparator(std::string p) {
 
 FileSystem::FileSystem(std::string assetRoot, std::string writableDir)
     : m_assetRoot(withSeparator(assetRoot.empty() ? std::string("./") : std::move(assetRoot))),
-      m_writable(withSeparator(writableDir.empty() ? defaultWritablePath("tavitvelora") : std::move(writableDir))) {}
+      m_writable(withSeparator(writableDir.empty() ? defaultWritablePath({}) : std::move(writableDir))) {}
 
-std::string FileSystem::defaultWritablePath(const std::string& appName) {
+std::string FileSystem::defaultWritablePath(const std::string& givenName) {
+    // A program that names no app still gets a folder of its own rather than the data folder's root.
+    const std::string appName = givenName.empty() ? std::string("app") : givenName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return withSeparator(xdg) + appName + "/";
     }

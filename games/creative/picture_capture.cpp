@@ -5,7 +5,7 @@
 // happens whatever became of the screen, the notice only while the screen still exists.
 #include "games/creative/picture_capture.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/canvas.hpp"
 #include "engine/engine.hpp"

@@ -7,7 +7,7 @@
 // (instance methods work the same: the second parameter is not used).
 #include "engine/log.hpp"
 #include "host/creative_wrapper_entry.hpp"
-#include "host/host_classes.hpp"
+#include "framework/host_classes.hpp"
 #include "jni/jni_host_backend.hpp"
 #include "jni/jni_strings.hpp"
 

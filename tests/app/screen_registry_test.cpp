@@ -1,5 +1,6 @@
 // The registry against every screen's closing table: each name a closing row gives must be a registered screen or
 // one on the list of screens not yet built, and every registered factory must make the screen it is filed under.
+#include "app/screen_registry.hpp"
 #include "framework/scene_base.hpp"
 #include "framework/screen_registry.hpp"
 #include "tests/scenes/app_fixture.hpp"
@@ -17,6 +18,8 @@ using apptest::AppHarness;
 namespace {
 
 TEST(ScreenRegistry, EveryClosingRowNamesAKnownScreenAndEveryFactoryMakesItsScreen) {
+    registerAppScreens();
+    ASSERT_FALSE(registeredScreens().empty());
     std::set<std::string> registered;
     for (const ScreenEntry& entry : registeredScreens()) {
         EXPECT_TRUE(registered.insert(entry.name).second) << entry.name << " is registered twice";
@@ -53,6 +56,8 @@ TEST(ScreenRegistry, EveryClosingRowNamesAKnownScreenAndEveryFactoryMakesItsScre
 // picture a screen shows from a folder under gfx/ must come from one of them, or loading ahead misses it; and a
 // folder a screen declares must exist in the demo pack.
 TEST(ScreenRegistry, ThePicturesAScreenShowsLieInTheFoldersItNames) {
+    registerAppScreens();
+    ASSERT_FALSE(registeredScreens().empty());
     const std::string pack = eng::testing::demoAssetRoot();
     ASSERT_FALSE(pack.empty());
     for (const ScreenEntry& entry : registeredScreens()) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/app_init.hpp"
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/application.hpp"
 #include "engine/log.hpp"
 #include "engine/node_dump.hpp"

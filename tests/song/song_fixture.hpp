@@ -2,8 +2,8 @@
 // and to the title's sparkles) and sounds. Times are scene times: seconds since the scene was created.
 #pragma once
 
-#include "app/custom_var.hpp"
-#include "app/global_var.hpp"
+#include "framework/custom_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/application.hpp"
 #include "engine/log.hpp"
 #include "engine/testing/harness.hpp"

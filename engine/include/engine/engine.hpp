@@ -20,7 +20,7 @@ namespace eng {
 struct EngineConfig {
     std::string assetRoot = "./"; // holds gfx/, sfx/, fonts/, internal/
     std::string writableDir;      // "" = the per-user default
-    std::string appName = "tavitvelora";
+    std::string appName;          // the app's own folder name under the per-user folders; the app gives it
     bool headless = true;
     std::optional<std::uint32_t> seed; // seeds the shared generator, rand() and the clock
     std::string eventLogPath;          // "" = memory only

@@ -43,7 +43,7 @@ public:
     // is full; the earlier file, if any, is then left as it was.
     static bool writeFileAtomic(const std::string& path, std::string_view bytes);
     static bool createDirectories(const std::string& path);
-    // The per-user default: $XDG_DATA_HOME/<app>/, else ~/.local/share/<app>/.
+    // The per-user default: $XDG_DATA_HOME/<app>/, else ~/.local/share/<app>/ (<app> "app" when empty).
     static std::string defaultWritablePath(const std::string& appName);
 
 private:

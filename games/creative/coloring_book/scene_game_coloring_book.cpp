@@ -1,7 +1,7 @@
 // Sections: closing table, creation, strips, opening and closing, touches, tools, saving.
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 
-#include "app/custom_var.hpp"
+#include "framework/custom_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
 #include "framework/choreography.hpp"

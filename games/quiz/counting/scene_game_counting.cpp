@@ -1,7 +1,7 @@
 // Sections: closing table, creation, opening and closing, questions, touch, buttons.
 #include "games/quiz/counting/scene_game_counting.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"

@@ -1,7 +1,7 @@
 // Sections: closing table, creation, opening and closing, questions, touch and judging, character, buttons.
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/engine.hpp"
 #include "engine/particles.hpp"

@@ -2,7 +2,7 @@
 // visible and where they are, the sounds that play, and the screen that comes next.
 #pragma once
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/label.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"

@@ -2,7 +2,7 @@
 // settled.
 #pragma once
 
-#include "app/custom_var.hpp"
+#include "framework/custom_var.hpp"
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 #include "tests/games/creative/creative_fixture.hpp"
 

@@ -1,6 +1,6 @@
 // The picture chooser as a child uses it: a thumbnail opens its picture, early touches and touches beside the
 // thumbnails do nothing, Close and the Back key return to the game chooser.
-#include "app/custom_var.hpp"
+#include "framework/custom_var.hpp"
 #include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
 #include "tests/games/creative/creative_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "host/jni_descriptor.hpp"
+#include "framework/jni_descriptor.hpp"
 
 const char* jniTypeCode(JniType type) {
     switch (type) {

@@ -1,8 +1,8 @@
-#include "host/kelvo_analytics.hpp"
+#include "framework/kelvo_analytics.hpp"
 
 #include "engine/engine.hpp"
-#include "host/host_classes.hpp"
-#include "host/jni_descriptor.hpp"
+#include "framework/host_classes.hpp"
+#include "framework/jni_descriptor.hpp"
 
 namespace {
 constexpr const char* kCategoryKey = "item_category";

@@ -9,10 +9,10 @@
 //   language     content language, 0 Indonesian, anything else English (start 0); kept under "USER_LANG"
 //   aktifitas    activity code (start 1), only reached through its accessors
 //
-// The helpers and the host shortcuts are implemented in app/global_var.cpp and host/global_var_host.cpp.
+// The helpers and the host shortcuts are implemented in framework/global_var.cpp.
 #pragma once
 
-#include "app/custom_var.hpp"
+#include "framework/custom_var.hpp"
 #include "engine/label.hpp"
 #include "engine/math.hpp"
 #include "engine/menu.hpp"
@@ -82,7 +82,7 @@ public:
     // Stops all timers and actions of the layer, then of each of its direct children.
     static void layerCleanup(eng::Node* layer);
 
-    // ----- host shortcuts (host/global_var_host.cpp) -----
+    // ----- host shortcuts -----
     static void jniShowRate();
     static void jniShowMail();
     static void jniShowMore();

@@ -1,13 +1,13 @@
 // Sections: addresses, creation, web view callbacks, leaving.
-#include "host/scene_more.hpp"
+#include "scenes/scene_more.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "host/kelvo_analytics.hpp"
-#include "host/maker_pages.hpp"
+#include "framework/kelvo_analytics.hpp"
+#include "framework/maker_pages.hpp"
 
 #include <cstdio>
 #include <filesystem>

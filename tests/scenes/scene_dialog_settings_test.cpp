@@ -1,8 +1,8 @@
 // The grown-ups' panel: its pop-in, its five links (analytics, click, host call; the panel stays open), Close and
 // the Back key.
 #include "desktop/desktop_host.hpp"
-#include "host/maker_pages.hpp"
-#include "host/scene_dialog_settings.hpp"
+#include "framework/maker_pages.hpp"
+#include "scenes/scene_dialog_settings.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
 using apptest::AppHarness;

@@ -1,11 +1,11 @@
 // Sections: closing table, creation, opening, buttons.
-#include "host/scene_dialog_settings.hpp"
+#include "scenes/scene_dialog_settings.hpp"
 
-#include "app/global_var.hpp"
+#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "framework/kelvo_audio.hpp"
-#include "host/dialog_settings_layout.hpp"
-#include "host/kelvo_analytics.hpp"
+#include "scenes/dialog_settings_layout.hpp"
+#include "framework/kelvo_analytics.hpp"
 
 using namespace settings_dialog;
 

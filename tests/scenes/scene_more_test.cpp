@@ -1,8 +1,8 @@
 // The web catalogue over the scripted web view: the address it loads, the spinner and the page, links handed to
 // the browser (and the kinds of address that are not), the exit address, the Back key and a failed load.
 #include "engine/web_view.hpp"
-#include "host/maker_pages.hpp"
-#include "host/scene_more.hpp"
+#include "framework/maker_pages.hpp"
+#include "scenes/scene_more.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
 using apptest::AppHarness;
