@@ -2,7 +2,6 @@
 #include "app/screen_registry.hpp"
 
 #include "framework/screen_registry.hpp"
-
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 #include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
 #include "games/creative/sticker_book/scene_game_sticker_books.hpp"
@@ -11,12 +10,12 @@
 #include "games/quiz/for_parents/scene_for_parents.hpp"
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 #include "games/quiz/memory/scene_game_memory.hpp"
-#include "scenes/scene_dialog_settings.hpp"
-#include "scenes/scene_more.hpp"
 #include "scenes/scene_dialog_exit.hpp"
 #include "scenes/scene_dialog_game.hpp"
+#include "scenes/scene_dialog_settings.hpp"
 #include "scenes/scene_loading.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_more.hpp"
 #include "scenes/scene_results.hpp"
 #include "scenes/scene_splash.hpp"
 #include "song/lagu2velora.hpp"

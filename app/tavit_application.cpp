@@ -1,8 +1,8 @@
 #include "app/tavit_application.hpp"
 
-#include "framework/design_size.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/design_size.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "scenes/scene_splash.hpp"

@@ -10,11 +10,11 @@
 //   BM_Stroke300AndFrame  the same move and the frame that shows it (the whole page drawn)
 //   BM_PageFrame          that frame alone
 //   BM_StrokeShareOfFrame frames with and without the stroke, interleaved: the stroke's share of a frame
-#include "framework/custom_var.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
 #include "engine/node_dump.hpp"
 #include "engine/testing/harness.hpp"
+#include "framework/custom_var.hpp"
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 
 #include <benchmark/benchmark.h>

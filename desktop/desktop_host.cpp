@@ -6,9 +6,9 @@
 
 #include "engine/json.hpp"
 #include "engine/log.hpp"
-#include "host/creative_wrapper_entry.hpp"
 #include "framework/host_classes.hpp"
 #include "framework/jni_descriptor.hpp"
+#include "host/creative_wrapper_entry.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,7 +5,6 @@
 #include "desktop/program.hpp"
 
 #include "app/app_init.hpp"
-#include "framework/global_var.hpp"
 #include "desktop/command_line.hpp"
 #include "desktop/desktop_host.hpp"
 #include "desktop/monkey.hpp"
@@ -13,6 +12,7 @@
 #include "engine/application.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
 #include "host/creative_wrapper_entry.hpp"

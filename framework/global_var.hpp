@@ -12,12 +12,12 @@
 // The helpers and the host shortcuts are implemented in framework/global_var.cpp.
 #pragma once
 
-#include "framework/custom_var.hpp"
 #include "engine/label.hpp"
 #include "engine/math.hpp"
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
+#include "framework/custom_var.hpp"
 
 #include <string>
 

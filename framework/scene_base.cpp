@@ -2,10 +2,10 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/kelvo_analytics.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
-#include "framework/kelvo_analytics.hpp"
 
 eng::ScenePtr SceneBase::wrapInScene(const std::shared_ptr<SceneBase>& layer, const char* sceneName,
                                      const char* screenName) {

@@ -1,7 +1,7 @@
 #include "scenes/scene_dialog_exit.hpp"
 
-#include "framework/global_var.hpp"
 #include "framework/choreography.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 
 namespace {

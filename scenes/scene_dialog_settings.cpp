@@ -1,11 +1,11 @@
 // Sections: closing table, creation, opening, buttons.
 #include "scenes/scene_dialog_settings.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
+#include "framework/global_var.hpp"
+#include "framework/kelvo_analytics.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "scenes/dialog_settings_layout.hpp"
-#include "framework/kelvo_analytics.hpp"
 
 using namespace settings_dialog;
 

@@ -1,10 +1,10 @@
 // SceneMenu: layout tables, the opening, the title show, the buttons and the closing.
 #include "scenes/scene_menu.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/particles.hpp"
 #include "framework/choreography.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 

@@ -1,12 +1,12 @@
 // Sections: addresses, creation, web view callbacks, leaving.
 #include "scenes/scene_more.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "framework/kelvo_audio.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_analytics.hpp"
+#include "framework/kelvo_audio.hpp"
 #include "framework/maker_pages.hpp"
 
 #include <cstdio>

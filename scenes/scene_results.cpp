@@ -1,8 +1,8 @@
 #include "scenes/scene_results.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "framework/choreography.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 
 #include <string>

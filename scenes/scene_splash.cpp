@@ -1,9 +1,9 @@
 // SceneSplash: layout tables, then the timeline, then the brand scene's chains.
 #include "scenes/scene_splash.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/engine.hpp"
 #include "framework/choreography.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_analytics.hpp"
+#include "framework/kelvo_audio.hpp"
 
 using eng::Act;
 using eng::Vec2;

@@ -2,13 +2,12 @@
 //
 // Sections: the inventory table; the twinkle field; the set switch lists; building and lookup; statAwal and the
 // switches opacity1, opacity2, opacity3.
-#include "song/song_stage.hpp"
-
 #include "engine/actions.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "framework/kelvo_res.hpp"
 #include "song/lagu2velora.hpp"
+#include "song/song_stage.hpp"
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "jni/jni_strings.hpp"
 
 #include <jni.h>
+
 #include <string>
 #include <vector>
 

@@ -21,14 +21,15 @@
 //      keyboard from the app's window
 //  [X] Software drawing only, so that it works on displays without GL (Xvfb)
 //  [ ] Downloads, authentication dialogs, file choosers: refused by the engine's defaults or never offered
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <map>
 #include <string>
-#include <webkit2/webkit2.h>
 
 namespace {
 

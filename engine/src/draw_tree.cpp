@@ -1,7 +1,6 @@
 // Drawing a subtree: children with negative z first, then the node's own content, then the other children;
 // opacity and colour multiply down where a parent cascades them; clipping nodes narrow the clip for their children.
 #include "draw_tree_internal.hpp"
-
 #include "engine/render_context.hpp"
 
 namespace eng::internal {

@@ -4,8 +4,9 @@
 
 #include "engine/log.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <utility>
 
 namespace eng {

@@ -5,11 +5,11 @@
 // happens whatever became of the screen, the notice only while the screen still exists.
 #include "games/creative/picture_capture.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/canvas.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 

@@ -6,8 +6,8 @@
 //   static native void onCopyFileToSDSuccess(String text);
 // (instance methods work the same: the second parameter is not used).
 #include "engine/log.hpp"
-#include "host/creative_wrapper_entry.hpp"
 #include "framework/host_classes.hpp"
+#include "host/creative_wrapper_entry.hpp"
 #include "jni/jni_host_backend.hpp"
 #include "jni/jni_strings.hpp"
 

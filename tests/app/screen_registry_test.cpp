@@ -1,13 +1,12 @@
 // The registry against every screen's closing table: each name a closing row gives must be a registered screen or
 // one on the list of screens not yet built, and every registered factory must make the screen it is filed under.
 #include "app/screen_registry.hpp"
-#include "framework/scene_base.hpp"
-#include "framework/screen_registry.hpp"
-#include "tests/scenes/app_fixture.hpp"
-
 #include "engine/services.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
+#include "framework/scene_base.hpp"
+#include "framework/screen_registry.hpp"
+#include "tests/scenes/app_fixture.hpp"
 
 #include <algorithm>
 #include <set>

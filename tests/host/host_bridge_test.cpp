@@ -1,8 +1,8 @@
 // Calls into the host and the host's calls back, and the desktop stand-in for the host.
 #include "desktop/desktop_host.hpp"
-#include "host/creative_wrapper_entry.hpp"
 #include "framework/jni_descriptor.hpp"
 #include "framework/kelvo_analytics.hpp"
+#include "host/creative_wrapper_entry.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
 #include <filesystem>

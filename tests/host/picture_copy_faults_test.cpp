@@ -1,8 +1,8 @@
 // The desktop host's copy of a saved drawing into the pictures folder under a full disk and under a kill in the
 // middle of the copy: the folder never holds part of a picture, and a failed copy is never reported as done.
 // Each case runs the copy in a forked child, so that the kill and the file-size limit touch only the child.
-#include "framework/global_var.hpp"
 #include "desktop/desktop_host.hpp"
+#include "framework/global_var.hpp"
 #include "read_file.hpp"
 #include "tests/scenes/app_fixture.hpp"
 

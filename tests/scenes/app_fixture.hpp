@@ -6,12 +6,12 @@
 #pragma once
 
 #include "app/app_init.hpp"
-#include "framework/global_var.hpp"
 #include "engine/application.hpp"
 #include "engine/log.hpp"
 #include "engine/node_dump.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/testing/log_capture.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/scene_base.hpp"
 #include "tests/support/app_globals.hpp"

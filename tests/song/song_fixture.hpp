@@ -2,11 +2,11 @@
 // and to the title's sparkles) and sounds. Times are scene times: seconds since the scene was created.
 #pragma once
 
-#include "framework/custom_var.hpp"
-#include "framework/global_var.hpp"
 #include "engine/application.hpp"
 #include "engine/log.hpp"
 #include "engine/testing/harness.hpp"
+#include "framework/custom_var.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "song/lagu2velora.hpp"
 #include "tests/support/app_globals.hpp"

@@ -3,7 +3,6 @@
 #include "draw_kit.hpp"
 
 #include <cairo-ft.h>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 

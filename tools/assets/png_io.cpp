@@ -1,9 +1,10 @@
 #include "png_io.hpp"
 
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
-#include <png.h>
 
 namespace assets {
 

@@ -7,7 +7,8 @@
 // A frame (stepFrame) does, in order: swap in a pending scene; step every action and timer of the running
 // scene(s) in drawing order; update particle systems; step the fade; then dispatch queued touches and keys.
 // Headless runs step a fixed 1/60 s; a window steps real frame time, a stall caught up in steps of at most
-// kMaxFrameStep so that the picture keeps up with the sound without jumping animations across seconds. While the frame loop is stopped (stopAnimation) nothing advances.
+// kMaxFrameStep so that the picture keeps up with the sound without jumping animations across seconds. While the frame
+// loop is stopped (stopAnimation) nothing advances.
 //
 // Resolution: the design resolution (1024 x 768 for the app) is mapped to the window by a policy.
 // - FixedHeight: the design height fills the window height; the visible width follows the window's aspect

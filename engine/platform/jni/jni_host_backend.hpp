@@ -14,6 +14,7 @@
 #include "engine/services.hpp"
 
 #include <jni.h>
+
 #include <memory>
 #include <string>
 

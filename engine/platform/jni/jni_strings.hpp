@@ -6,6 +6,7 @@
 #pragma once
 
 #include <jni.h>
+
 #include <string>
 
 namespace eng::jni {

@@ -1,10 +1,10 @@
 // Sections: closing table, creation, strips, opening and closing, touches, tools, saving.
 #include "games/creative/coloring_book/scene_game_coloring_book.hpp"
 
-#include "framework/custom_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
 #include "framework/choreography.hpp"
+#include "framework/custom_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/creative/coloring_book/coloring_book_layout.hpp"

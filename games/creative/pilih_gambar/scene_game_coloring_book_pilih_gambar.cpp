@@ -1,9 +1,9 @@
 // Sections: closing table, creation, opening and closing, touches and buttons.
 #include "games/creative/pilih_gambar/scene_game_coloring_book_pilih_gambar.hpp"
 
-#include "framework/custom_var.hpp"
 #include "engine/actions.hpp"
 #include "framework/choreography.hpp"
+#include "framework/custom_var.hpp"
 #include "framework/kelvo_audio.hpp"
 
 #include <string>

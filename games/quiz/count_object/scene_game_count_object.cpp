@@ -1,9 +1,9 @@
 // Sections: closing table, creation, opening and closing, questions, touch and answers, buttons.
 #include "games/quiz/count_object/scene_game_count_object.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "games/quiz/game_buttons.hpp"
 

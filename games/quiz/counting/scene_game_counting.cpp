@@ -1,10 +1,10 @@
 // Sections: closing table, creation, opening and closing, questions, touch, buttons.
 #include "games/quiz/counting/scene_game_counting.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/quiz/game_buttons.hpp"

@@ -1,10 +1,10 @@
 // Sections: closing table, creation, opening and closing, entries, buttons.
 #include "games/quiz/for_parents/scene_for_parents.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
 #include "framework/choreography.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Sections: closing table, creation, opening and closing, questions, touch and judging, character, buttons.
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/engine.hpp"
 #include "engine/particles.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "games/quiz/game_buttons.hpp"
 

@@ -1,9 +1,9 @@
 // Sections: closing table, creation, opening and closing, boards, cards, touch and judging, sounds, buttons.
 #include "games/quiz/memory/scene_game_memory.hpp"
 
-#include "framework/global_var.hpp"
 #include "engine/actions.hpp"
 #include "engine/log.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "framework/kelvo_res.hpp"
 #include "games/quiz/game_buttons.hpp"

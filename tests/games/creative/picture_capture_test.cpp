@@ -1,13 +1,13 @@
 // The save of a creative page, on a small page of its own: what the picture holds (the screen as it shows, the
 // flash at its opacity, any window shape), the file's format, the host copy and when it is asked for, the notice,
 // failures, two saves in a row through the desktop host, and leaving during the flow.
-#include "framework/design_size.hpp"
 #include "desktop/desktop_host.hpp"
 #include "engine/actions.hpp"
 #include "engine/menu.hpp"
 #include "engine/testing/harness.hpp"
-#include "games/creative/picture_capture.hpp"
+#include "framework/design_size.hpp"
 #include "framework/host_classes.hpp"
+#include "games/creative/picture_capture.hpp"
 #include "png_fields.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // visible and where they are, the sounds that play, and the screen that comes next.
 #pragma once
 
-#include "framework/global_var.hpp"
 #include "engine/label.hpp"
 #include "engine/log.hpp"
 #include "engine/menu.hpp"
@@ -10,6 +9,7 @@
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
 #include "engine/testing/log_capture.hpp"
+#include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
 #include "tests/support/app_globals.hpp"
 
