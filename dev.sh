@@ -2,7 +2,8 @@
 # Set-up, build, run and test in one place, so that a newcomer and CI do exactly the same thing.
 #
 #   ./dev.sh run [app options]   install what is missing, build, start the app (headless when there is no display)
-#   ./dev.sh test                install what is missing, build, run every test (normal and sanitizer builds)
+#   ./dev.sh test                install what is missing, check the formatting, build with warnings as errors, run
+#                                every test (normal and sanitizer builds)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +26,19 @@ install_packages() {
         { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
+# Every C++ file as the repository's .clang-format lays it out; the files that are not are named.
+check_format() {
+    local files
+    mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' 2>/dev/null || find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print)
+    if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/tavit-format.$$; then
+        grep -o '^[^:]*:[0-9]*' /tmp/tavit-format.$$ | sort -u -t: -k1,1 | sed 's/^/  not formatted: /'
+        rm -f /tmp/tavit-format.$$
+        echo "Format the files above with: clang-format -i FILE..." >&2
+        exit 1
+    fi
+    rm -f /tmp/tavit-format.$$
+}
+
 build() { # build DIR [cmake options]
     local dir=$1
     shift
@@ -42,17 +56,18 @@ run)
     ;;
 test)
     install_packages
-    build build
+    check_format
+    build build -DTAVIT_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The sanitizer build makes its own asset pack too, so that the generator and its tests run under it.
-    build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF
+    build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
         LSAN_OPTIONS=suppressions="$PWD/deps/lsan.supp":print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitize
     # The host's entry points called from a thread of the host's own, under ThreadSanitizer: only that suite is
     # built this way, and any data race fails it.
-    cmake -S . -B build-tsan -DTAVIT_TSAN=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_BUILD_ASSETS=OFF >/dev/null
+    cmake -S . -B build-tsan -DTAVIT_TSAN=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_BUILD_ASSETS=OFF -DTAVIT_WERROR=ON >/dev/null
     cmake --build build-tsan -j "$jobs" --target host_thread_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --test-dir build-tsan --output-on-failure --no-tests=error -R '^HostThreads\.'
