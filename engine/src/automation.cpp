@@ -7,6 +7,7 @@
 #include "engine/json.hpp"
 #include "engine/node_dump.hpp"
 #include "engine/web_view.hpp"
+#include "json_internal.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -70,9 +71,12 @@ std::string ScriptRunner::errorReply(const std::string& message) {
 }
 
 bool ScriptRunner::isOkReply(const std::string& reply) {
-    const auto parsed = parseJson(reply);
-    const JsonValue* ok = parsed ? parsed->get("ok") : nullptr;
-    return ok && ok->boolean();
+    const auto parsed = readJsonDocument(reply);
+    if (!parsed || !parsed->is_object()) {
+        return false;
+    }
+    const auto ok = parsed->find("ok");
+    return ok != parsed->end() && ok->is_boolean() && ok->get<bool>();
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::string shotsDir) : m_engine(engine), m_shots(std::move(shotsDir)) {

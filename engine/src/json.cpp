@@ -1,8 +1,10 @@
-// The engine's JSON over the JSON library: JsonValue accessors, the reader (the library's event parser filling a
-// JsonValue tree, with a nesting limit), number rules, and JsonWriter (a library document built in order).
+// The engine's JSON over the JSON library: JsonValue accessors, the reader (the library's parser with a nesting
+// limit, giving the library's value, and a JsonValue copied from it for parseJson), number rules, and JsonWriter
+// (a library document built in order).
 #include "engine/json.hpp"
 
 #include "engine/log.hpp"
+#include "json_internal.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -63,134 +65,100 @@ const JsonValue::Object* JsonValue::object() const {
 
 namespace {
 
-// Builds the JsonValue straight from the library's parse events: no second tree, and nesting is counted as it
-// opens, so a deep file is refused at the limit instead of being built first.
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
-public:
-    std::optional<JsonValue> result;
-    std::string error;
+// Thrown out of the library's parser, which has no other way to stop at a depth.
+struct TooDeep {};
 
-    bool null() override {
-        put(JsonValue());
-        return true;
+// The library's message without its error id and without the text it last read (which is the file's own bytes,
+// and does not belong in a log line).
+std::string reason(std::string what) {
+    if (const auto id = what.find("] "); id != std::string::npos) {
+        what.erase(0, id + 2);
     }
-    bool boolean(bool b) override {
-        put(JsonValue(b));
-        return true;
+    if (const auto read = what.find("; last read"); read != std::string::npos) {
+        what.erase(read);
     }
-    bool number_integer(number_integer_t n) override {
-        put(JsonValue(double(n)));
-        return true;
-    }
-    bool number_unsigned(number_unsigned_t n) override {
-        put(JsonValue(double(n)));
-        return true;
-    }
-    bool number_float(number_float_t d, const string_t& /*text*/) override {
-        put(JsonValue(d));
-        return true;
-    }
-    bool string(string_t& s) override {
-        put(JsonValue(std::move(s)));
-        return true;
-    }
-    bool binary(binary_t& /*bytes*/) override { return false; } // never produced from JSON text
+    return what;
+}
 
-    bool start_object(std::size_t /*elements*/) override {
+JsonValue fromDocument(const nlohmann::json& d) {
+    switch (d.type()) {
+    case nlohmann::json::value_t::boolean:
+        return d.get<bool>();
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+        return d.get<double>();
+    case nlohmann::json::value_t::string:
+        return d.get_ref<const std::string&>();
+    case nlohmann::json::value_t::array: {
+        JsonValue::Array items;
+        items.reserve(d.size());
+        for (const nlohmann::json& item : d) {
+            items.push_back(fromDocument(item));
+        }
+        return items;
+    }
+    case nlohmann::json::value_t::object: {
+        auto fields = std::make_shared<JsonValue::Object>();
+        for (const auto& [k, item] : d.items()) {
+            fields->emplace(k, fromDocument(item));
+        }
         JsonValue o;
-        o.v = std::make_shared<JsonValue::Object>();
-        return open(o);
+        o.v = std::move(fields);
+        return o;
     }
-    bool key(string_t& k) override {
-        m_key = std::move(k);
-        return true;
+    default:
+        return {};
     }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t /*elements*/) override {
-        JsonValue a;
-        a.v = std::make_shared<JsonValue::Array>();
-        return open(a);
-    }
-    bool end_array() override { return close(); }
-
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const nlohmann::detail::exception& ex) override {
-        // The library's message without its error id and without the text it last read (which is the file's own
-        // bytes, and does not belong in a log line).
-        std::string what = ex.what();
-        if (const auto id = what.find("] "); id != std::string::npos) {
-            what.erase(0, id + 2);
-        }
-        if (const auto read = what.find("; last read"); read != std::string::npos) {
-            what.erase(read);
-        }
-        // Syntax errors name their line and column already; the others get the byte where reading stopped.
-        error = what.find("column") != std::string::npos ? what : what + " (byte " + std::to_string(position) + ")";
-        return false;
-    }
-
-private:
-    // Stores v where the next value goes: the top level, the current key of the innermost object, or the end of
-    // the innermost array.
-    void put(JsonValue v) {
-        if (m_open.empty()) {
-            result = std::move(v);
-            return;
-        }
-        JsonValue& parent = m_open.back();
-        if (auto* o = std::get_if<std::shared_ptr<JsonValue::Object>>(&parent.v)) {
-            (**o)[m_key] = std::move(v);
-        } else {
-            std::get<std::shared_ptr<JsonValue::Array>>(parent.v)->push_back(std::move(v));
-        }
-    }
-
-    bool open(const JsonValue& container) {
-        if (int(m_open.size()) >= kJsonMaxDepth) {
-            error = "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
-            return false;
-        }
-        put(container);
-        m_open.push_back(container); // a copy sharing the same contents, filled until its end event
-        return true;
-    }
-
-    bool close() {
-        m_open.pop_back();
-        return true;
-    }
-
-    std::string m_key;
-    std::vector<JsonValue> m_open; // the open containers, outermost first
-};
+}
 
 } // namespace
 
-std::optional<JsonValue> parseJson(std::string_view text, std::string* error) {
+std::optional<nlohmann::json> readJsonDocument(std::string_view text, std::string* error) {
+    auto refuse = [error](std::string why) -> std::optional<nlohmann::json> {
+        if (error) {
+            *error = std::move(why);
+        }
+        return std::nullopt;
+    };
     // The library's reader takes a NUL byte for the end of the text, which would let whatever follows one pass
     // unread; no JSON text holds one, so it is refused here.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        if (error) {
-            *error = "a NUL byte (byte " + std::to_string(nul) + ")";
-        }
-        return std::nullopt;
+        return refuse("a NUL byte (byte " + std::to_string(nul) + ")");
     }
-    TreeBuilder builder;
-    bool ok = false;
+    // The depth a container opens at is the number of containers around it, so the outermost opens at 0. The
+    // limit is checked as each one opens, so a deep text is refused there instead of being built first.
+    const nlohmann::json::parser_callback_t limitDepth = [](int depth, nlohmann::json::parse_event_t event,
+                                                            nlohmann::json& /*parsed*/) {
+        const bool opens =
+            event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= kJsonMaxDepth) {
+            throw TooDeep{};
+        }
+        return true;
+    };
     try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+        return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const TooDeep&) {
+        return refuse("nested deeper than " + std::to_string(kJsonMaxDepth) + " levels");
+    } catch (const nlohmann::json::parse_error& ex) {
+        // Syntax errors name their line and column already; the others get the byte where reading stopped.
+        const std::string what = reason(ex.what());
+        return refuse(what.find("column") != std::string::npos ? what
+                                                               : what + " (byte " + std::to_string(ex.byte) + ")");
     } catch (const std::exception& ex) {
-        // The event parser reports through parse_error; this is a last guard so that no input throws out of here.
-        builder.error = ex.what();
-        ok = false;
+        // A number too large for a double ("number overflow parsing '1e400'"), or whatever else the library
+        // refuses with: no input throws out of here.
+        return refuse(reason(ex.what()));
     }
-    if (!ok || !builder.result) {
-        if (error) {
-            *error = builder.error.empty() ? std::string("malformed") : builder.error;
-        }
+}
+
+std::optional<JsonValue> parseJson(std::string_view text, std::string* error) {
+    const auto document = readJsonDocument(text, error);
+    if (!document) {
         return std::nullopt;
     }
-    return std::move(builder.result);
+    return fromDocument(*document);
 }
 
 // ----- numbers -----

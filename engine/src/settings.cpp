@@ -8,6 +8,7 @@
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/services.hpp"
+#include "json_internal.hpp"
 
 #include <cfloat>
 #include <climits>
@@ -40,16 +41,16 @@ void Settings::load() const {
     // past the limit too, for a file that grows in between.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    std::optional<JsonValue> doc;
+    std::optional<nlohmann::json> doc;
     std::string problem;
     if (!ec && size > kMaxSettingsBytes) {
         problem = "is " + std::to_string(size) + " bytes, more than a settings file can be (" +
                   std::to_string(kMaxSettingsBytes) + ")";
     } else if (const auto text = FileSystem::readFile(file, kMaxSettingsBytes); !text) {
         problem = "cannot be read";
-    } else if (std::string why; !(doc = parseJson(*text, &why))) {
+    } else if (std::string why; !(doc = readJsonDocument(*text, &why))) {
         problem = "cannot be parsed: " + why;
-    } else if (!doc->isObject()) {
+    } else if (!doc->is_object()) {
         problem = "does not hold an object of settings";
     }
     if (!problem.empty()) {
@@ -64,21 +65,23 @@ void Settings::load() const {
         ENG_LOG(Warning, "SETTINGS", "%s %s; using the defaults%s", file.c_str(), problem.c_str(), kept.c_str());
         return;
     }
-    for (const auto& [key, v] : *doc->object()) {
-        if (const auto* b = std::get_if<bool>(&v.v)) {
-            m_values[key] = *b;
-        } else if (const auto* d = std::get_if<double>(&v.v)) {
-            if (std::floor(*d) == *d && *d >= double(INT_MIN) && *d <= double(INT_MAX)) {
-                m_values[key] = int(*d);
-            } else if (std::fabs(*d) <= double(FLT_MAX)) {
-                m_values[key] = float(*d);
+    for (const auto& [key, v] : doc->items()) {
+        if (v.is_boolean()) {
+            m_values[key] = v.get<bool>();
+        } else if (v.is_number()) {
+            // Whether the text had a fraction does not matter: 3.0 is the int 3, as 3 is.
+            const double d = v.get<double>();
+            if (std::floor(d) == d && d >= double(INT_MIN) && d <= double(INT_MAX)) {
+                m_values[key] = int(d);
+            } else if (std::fabs(d) <= double(FLT_MAX)) {
+                m_values[key] = float(d);
             } else {
-                // 1e400 reads as infinity and 1e300 has no float: neither is a value any setting can take.
+                // 1e300 has no float, so no setting can take it (1e400 does not even read: the file is refused).
                 ENG_LOG(Warning, "SETTINGS", "value of \"%s\" in %s is out of range: ignored", key.c_str(),
                         file.c_str());
             }
-        } else if (const auto* s = std::get_if<std::string>(&v.v)) {
-            m_values[key] = *s;
+        } else if (v.is_string()) {
+            m_values[key] = v.get<std::string>();
         } else {
             ENG_LOG(Warning, "SETTINGS", "value of \"%s\" in %s is not a bool, number or string: ignored", key.c_str(),
                     file.c_str());

@@ -137,7 +137,9 @@ TEST(Automation, MalformedCommandsAnswerAnErrorAndChangeNothing) {
                !reply->get("error")->string().empty();
     };
     for (const char* line : bad) {
-        EXPECT_TRUE(refused(runner.execute(line))) << line;
+        const std::string reply = runner.execute(line);
+        EXPECT_TRUE(refused(reply)) << line;
+        EXPECT_FALSE(ScriptRunner::isOkReply(reply)) << line;
     }
     EXPECT_EQ(te.director().time(), 0);
     EXPECT_FALSE(runner.quitRequested());
@@ -149,6 +151,16 @@ TEST(Automation, MalformedCommandsAnswerAnErrorAndChangeNothing) {
     EXPECT_TRUE(refused(runner.execute("down 1 1")));
     EXPECT_EQ(runner.execute("move 2 2"), R"({"ok":true})");
     EXPECT_EQ(runner.execute("up 2 2"), R"({"ok":true})");
+}
+
+// A driver reads a reply as done only when it is an object whose "ok" is true.
+TEST(Automation, AnOkReplyIsAnObjectWhoseOkIsTrue) {
+    EXPECT_TRUE(ScriptRunner::isOkReply(ScriptRunner::okReply({{"t", 1.5}, {"scene", "SceneMenu"}})));
+    EXPECT_TRUE(ScriptRunner::isOkReply(R"( {"error":"","ok":true} )"));
+    for (const char* reply : {R"({"ok":false,"error":"x"})", R"({"ok":"true"})", R"({"ok":1})", R"({"okay":true})",
+                              "[true]", "true", R"({"ok":true)", R"({"ok":true} {})", ""}) {
+        EXPECT_FALSE(ScriptRunner::isOkReply(reply)) << reply;
+    }
 }
 
 TEST(Progress, PercentageIsClampedAndTheIndicatorTakesTheSpritesSize) {

@@ -278,6 +278,21 @@ TEST(Json, WriterAndReaderAgree) {
     EXPECT_FALSE(parseJson("\"caf\xe9\""));
     EXPECT_FALSE(parseJson(std::string(kJsonMaxDepth + 1, '[') + std::string(kJsonMaxDepth + 1, ']')));
     EXPECT_TRUE(parseJson(std::string(kJsonMaxDepth, '[') + std::string(kJsonMaxDepth, ']')));
+    // The reason says what is wrong and where, and leaves the text's own bytes out.
+    const std::pair<std::string, const char*> refusals[] = {
+        {"{\"a\":1,}", "at line 1, column 8"},
+        {"[1]\n[2]", "line 2, column 1"},
+        {"[\"caf\xe9\"]", "ill-formed UTF-8"},
+        {std::string(kJsonMaxDepth + 1, '[') + "caf", "nested deeper than 200 levels"},
+        {std::string("[\"caf\"]\0[2]", 11), "a NUL byte (byte 7)"},
+        {"[1e400]", "number overflow"},
+    };
+    for (const auto& [text, reason] : refusals) {
+        std::string error;
+        EXPECT_FALSE(parseJson(text, &error)) << text;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_EQ(error.find("caf"), std::string::npos) << error;
+    }
 
     // Numbers read back to the same double; whole ones have no fraction; what JSON cannot hold is null.
     const std::pair<double, const char*> numbers[] = {

@@ -1,9 +1,10 @@
 // JSON for the event log, the node dump, the automation replies and the settings file. Text is written and read
 // by the JSON library inside engine_core; this header keeps the library's types out of every file that includes
-// it, so a screen that records an event or dumps a field does not compile the library.
+// it, so a screen that records an event or dumps a field does not compile the library. The core's own readers
+// (settings, automation) work on the library's value directly; JsonValue is what crosses this header.
 //
-//   JsonValue   a value tree (null, bool, number, string, array, object): what parseJson returns, and what a
-//               field of a record holds
+//   JsonValue   a value (null, bool, number, string, array, object): what a field of a record holds, and what
+//               parseJson gives the harness and the tests to look into
 //   JsonField   one key and its value, for records written as a list: {{"name", path}, {"loop", false}}
 //   JsonWriter  builds one document in order (objects keep their keys in the order written) and gives its text
 //
