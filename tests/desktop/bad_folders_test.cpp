@@ -4,6 +4,7 @@
 #include "child_process.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,11 @@ namespace fs = std::filesystem;
 class BadFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tavit-badfolders-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         // A plain file where a folder is wanted: nothing can be made below it, whoever runs the test (root too).
         std::ofstream((m_dir / "file").string()) << "not a folder";
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-badfolders"};
+    fs::path m_dir = m_folder.path();
 };
 
 // To the menu (splash and loading take about 12 s), the music switch twice (each writes the settings), the game

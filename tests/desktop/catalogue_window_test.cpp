@@ -6,6 +6,7 @@
 #include "engine/json.hpp"
 #include "private_xvfb.hpp"
 #include "read_file.hpp"
+#include "temp_dir.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -92,9 +93,6 @@ class CatalogueWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(PrivateXvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
-        char pattern[] = "/tmp/tavit-catalogue-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_x = XOpenDisplay(PrivateXvfb::display.c_str());
         ASSERT_NE(m_x, nullptr);
     }
@@ -102,7 +100,6 @@ protected:
         if (m_x) {
             XCloseDisplay(m_x);
         }
-        fs::remove_all(m_dir);
     }
 
     // Sends `command` and checks its reply.
@@ -137,7 +134,8 @@ protected:
         return std::any_of(records.begin(), records.end(), wanted);
     }
 
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-catalogue"};
+    fs::path m_dir = m_folder.path();
     Display* m_x = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/json.hpp"
 #include "read_file.hpp"
 #include "sdl/sdl_platform.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,6 @@ eng::JsonValue parsed(const std::string& line) {
 
 class DesktopProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavit-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // The program's arguments with a private data folder (never the user's own).
     std::vector<std::string> program(std::vector<std::string> args) const {
         args.insert(args.begin(), {TAVITVELORA_BIN, "--data", (m_dir / "data").string()});
@@ -52,7 +46,8 @@ protected:
         return (m_dir / name).string();
     }
 
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-desktop"};
+    fs::path m_dir = m_folder.path();
 };
 
 TEST_F(DesktopProgramTest, AnswersEachCommandOnALineOfItsOwnAsItArrives) {

@@ -7,6 +7,7 @@
 #include "private_xvfb.hpp"
 #include "read_file.hpp"
 #include "sdl/sdl_platform.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,12 +110,9 @@ class WindowSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(PrivateXvfb::display.empty()) << "Xvfb did not start (the set-up installs the xvfb package)";
-        char pattern[] = "/tmp/tavit-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-window"};
+    fs::path m_dir = m_folder.path();
 };
 
 TEST_F(WindowSmokeTest, WindowBackendDrawsPresentsAndReadsBack) {

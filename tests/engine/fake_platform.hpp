@@ -5,12 +5,11 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "temp_dir.hpp"
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace eng::test {
@@ -102,27 +101,10 @@ public:
     FakeShell systemShell;
 };
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("engine-tests-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
-                     .string();
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
+// A temporary folder removed with the object, named engine-tests-<pid>-...: a test that kills a child finds the
+// child's folders by that name.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("engine-tests") {}
 };
 
 struct LogLine {

@@ -3,6 +3,7 @@
 
 #include "engine/log.hpp"
 #include "engine/math.hpp"
+#include "temp_dir.hpp"
 
 #include <string>
 #include <vector>
@@ -16,19 +17,7 @@ bool writeTone(const std::string& path, double seconds);
 // Writes `bytes` as they are (broken files).
 bool writeBytes(const std::string& path, const std::string& bytes);
 
-// A fresh temporary folder, removed with everything in it when the object goes. `path()` ends with a separator.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + name; }
-
-private:
-    std::string m_path;
-};
+using testsupport::TempDir;
 
 // Collects log lines while it lives (and keeps them off the terminal).
 class LogCapture {

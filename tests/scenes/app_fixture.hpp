@@ -15,10 +15,10 @@
 #include "framework/kelvo_audio.hpp"
 #include "framework/scene_base.hpp"
 #include "tests/support/app_globals.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,26 +36,17 @@ struct Event {
 class FixturePack {
 public:
     explicit FixturePack(const std::vector<std::string>& files) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavit-pack-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_dir = pattern + "/";
-        }
         for (const std::string& f : files) {
             const std::filesystem::path p = m_dir + f;
             std::filesystem::create_directories(p.parent_path());
             std::ofstream(p) << "stand-in";
         }
     }
-    ~FixturePack() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    FixturePack(const FixturePack&) = delete;
-    FixturePack& operator=(const FixturePack&) = delete;
     const std::string& dir() const { return m_dir; }
 
 private:
-    std::string m_dir;
+    testsupport::TempDir m_folder{"tavit-pack"};
+    std::string m_dir = m_folder.path() + "/";
 };
 
 inline const std::vector<std::string> kTunes = {"sfx/theme.ogg", "sfx/gameplay.ogg", "sfx/gameplay1.ogg",

@@ -7,8 +7,8 @@
 #include "engine/engine.hpp"
 #include "engine/table_view.hpp"
 #include "tests/games/quiz/quiz_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,18 +46,6 @@ inline eng::Image solidImage(int width, int height, eng::Color4B colour) {
 // the harness using the folder must render (the recording backend writes no pictures).
 class TempAssetDir {
 public:
-    TempAssetDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavit-creative-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_dir = pattern + "/";
-        }
-    }
-    ~TempAssetDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    TempAssetDir(const TempAssetDir&) = delete;
-    TempAssetDir& operator=(const TempAssetDir&) = delete;
     const std::string& dir() const { return m_dir; }
 
     bool writePicture(QuizHarness& q, const std::string& path, const eng::Image& image) const {
@@ -67,7 +55,8 @@ public:
     }
 
 private:
-    std::string m_dir;
+    testsupport::TempDir m_folder{"tavit-creative"};
+    std::string m_dir = m_folder.path() + "/";
 };
 
 // Pixels of an image that differ from `colour`.

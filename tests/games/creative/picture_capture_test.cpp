@@ -9,6 +9,7 @@
 #include "framework/host_classes.hpp"
 #include "games/creative/picture_capture.hpp"
 #include "png_fields.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,22 +120,12 @@ protected:
         return titles;
     }
 
-    std::string m_data = [] {
-        const fs::path p =
-            fs::temp_directory_path() / ("capture-test-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(p);
-        fs::create_directories(p);
-        return p.string() + "/";
-    }();
+    testsupport::TempDir m_folder{"capture-test"};
+    std::string m_data = m_folder.path() + "/";
     std::unique_ptr<eng::testing::Harness> m_h;
     std::vector<HostCopy> copies;
 
-    void TearDown() override {
-        m_h.reset();
-        std::error_code ec;
-        fs::remove_all(m_data, ec);
-    }
+    void TearDown() override { m_h.reset(); }
 };
 
 bool near(Color4B a, Color4B b, int tolerance = 4) {

@@ -6,6 +6,7 @@
 #include "engine/json.hpp"
 #include "jni/jni_strings.hpp"
 #include "read_file.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,7 @@ protected:
         std::vector<eng::JsonValue> events, journal;
     };
 
-    void SetUp() override {
-        char pattern[] = "/tmp/tavit-jvm-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        fs::create_directories(data());
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { fs::create_directories(data()); }
 
     // The data folder's name holds a character outside ASCII and one beyond the first plane, so that paths cross
     // JNI and the Java side's JSON lines with both.
@@ -130,7 +125,8 @@ protected:
         EXPECT_EQ(r.output.find("FATAL ERROR"), std::string::npos) << r.output;
     }
 
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-jvm"};
+    fs::path m_dir = m_folder.path();
 };
 
 // The calls one press of a panel link makes: its analytics pair and event, then its host operation, if any.
