@@ -1,3 +1,4 @@
+#include "crc32.hpp"
 #include "generated_pack.hpp"
 #include "pack_checker.hpp"
 #include "png_io.hpp"
@@ -61,23 +62,14 @@ void addMargin(const fs::path& file) {
     ASSERT_TRUE(writePng(file.string(), withMargin(*image, 1)));
 }
 
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 std::string bigEndian(std::uint32_t value) {
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
             static_cast<char>(value)};
 }
 
 std::string pngChunk(const std::string& type, const std::string& data) {
-    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data +
+           bigEndian(testsupport::crc32(type + data));
 }
 
 // A few hundred bytes whose well-formed header claims `side` x `side` RGBA pixels.

@@ -1,6 +1,7 @@
 // Damaged assets as a child's tablet can end up with them (a download cut short, a full card, a bad copy): each
 // kind of file the app reads, broken in the ways that reach the decoders, must give the safe fallback with a log
 // line and never a crash or a huge allocation.
+#include "crc32.hpp"
 #include "engine/png_header.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
@@ -19,17 +20,6 @@
 
 namespace {
 
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
@@ -43,7 +33,7 @@ std::string pngClaiming(const std::string& smallPng, std::uint32_t width, std::u
     // Signature (8), chunk length (4), "IHDR" (4), then width and height; the checksum covers type and data.
     putBigEndian(bytes, 16, width);
     putBigEndian(bytes, 20, height);
-    putBigEndian(bytes, 29, crc32(bytes.substr(12, 17)));
+    putBigEndian(bytes, 29, testsupport::crc32(std::string_view(bytes).substr(12, 17)));
     return bytes;
 }
 
