@@ -2,6 +2,7 @@
 // the catalogue and the outline at its own centre, read back from the generated files.
 #include "coloring_book.hpp"
 #include "generated_pack.hpp"
+#include "png_fields.hpp"
 #include "png_io.hpp"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,8 @@ Scene load(int picture) {
     const std::filesystem::path root = testing::generatedPack();
     for (const auto& region : coloringCatalogue().at(static_cast<size_t>(picture - 1)).regions) {
         const auto file = (root / coloringRegionPath(picture, region.name)).string();
-        const auto header = readPngHeader(file);
-        EXPECT_TRUE(header && header->isRgba8()) << file;
+        const testsupport::PngFields header = testsupport::readPngFields(file);
+        EXPECT_TRUE(header.bitDepth == 8 && header.colourType == 6) << file;
         auto image = decodePng(file);
         if (!image) {
             ADD_FAILURE() << "cannot decode " << file;
