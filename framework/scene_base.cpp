@@ -31,14 +31,15 @@ bool SceneBase::init() {
     resetState();
 
     // The menu exists before the pictures so that a screen may build everything in one place, but it joins the
-    // layer only after its buttons, at z 1 above every picture.
+    // layer only after its buttons, above every picture.
     auto menu = eng::Menu::create();
     menu->setPosition(0, 0);
     m_menu = menu.get();
 
     createPictures();
     createButtons();
-    addChild(std::move(menu), 1);
+    addChild(std::move(menu), menuZOrder());
+    createOverlays();
 
     eng::TouchListener touch;
     touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };

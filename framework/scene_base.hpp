@@ -20,8 +20,9 @@
 //
 // Creation (SceneBase::init, the creation hook), in order: report the screen to analytics; freeze flag false,
 // closing target 0, then resetState() for the screen's own fields; createPictures(); a menu at (0, 0) filled by
-// createButtons() and added at z 1; a one-touch-at-a-time swallowing touch listener and a key listener, both
-// attached to the layer so they live and die with it; finally playOpening().
+// createButtons() and added at menuZOrder() (1 unless the screen says otherwise); createOverlays(); a
+// one-touch-at-a-time swallowing touch listener and a key listener, both attached to the layer so they live and
+// die with it; playOpening(); finally the pictures of the screens in closingTable() are decoded ahead.
 //
 // Freeze flag: true while the screen must not react. playOpening sets it and afterOpening clears it (at once, not
 // when the entrance ends, so a screen can be touched while it still pops in). playClosing sets it for good.
@@ -100,6 +101,10 @@ protected:
     virtual void resetState() {}
     virtual void createPictures() {}
     virtual void createButtons() {}
+    // The z-order at which the menu joins the layer; 1 puts the buttons above every picture at z 0.
+    virtual int menuZOrder() const { return 1; }
+    // What is drawn over the buttons, made once the menu has joined the layer.
+    virtual void createOverlays() {}
     // Default: claim every touch while not frozen.
     virtual bool onTouchBegan(const eng::Touch& touch);
     virtual void onTouchMoved(const eng::Touch& /*touch*/) {}
