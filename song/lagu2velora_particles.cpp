@@ -1,6 +1,7 @@
 // The sing-along's particle effects: the title wipe with its sparkles, and one or two short-lived stock effects
 // per section that follow the star they decorate. Every effect draws additively with a picture decoded with the
 // stage, removes itself once it has stopped emitting and its last particle has died, and is not kept by the scene.
+// The effects that follow a star run that star's own path (song_paths.hpp).
 //
 // Particle angles are the emitter's: degrees counter-clockwise from +x (270 = straight down).
 #include "engine/actions.hpp"
@@ -8,6 +9,7 @@
 #include "engine/progress.hpp"
 #include "framework/kelvo_res.hpp"
 #include "song/lagu2velora.hpp"
+#include "song/song_paths.hpp"
 
 #include <functional>
 #include <optional>
@@ -62,21 +64,6 @@ void allWhite(eng::ParticleSettings& s) {
     s.startColorVar = {0, 0, 0, 0};
     s.endColor = {1, 1, 1, 1};
     s.endColorVar = {0, 0, 0, 0};
-}
-
-// The Scene 1 star's loops of frame1 (up first) and frame1_add (down first).
-Act starLoops(float firstDy) {
-    using namespace eng;
-    return repeat(
-        6, seq(bezierBy(0.81, {0, firstDy}, {-50, 0}, {-50, 20}), bezierBy(0.81, {0, -firstDy}, {50, 0}, {50, 20})));
-}
-
-// The last part of Tuvi's flight in frame2_add, from its first move on.
-Act flightAfterRise() {
-    using namespace eng;
-    return seq(
-        repeat(4, seq(bezierBy(0.81, {80, 60}, {50, 0}, {50, 50}), bezierBy(0.81, {-20, -30}, {-30, 0}, {-30, -30}))),
-        sineInOut(moveBy(1.62, {500, 70})));
 }
 
 } // namespace
@@ -147,7 +134,7 @@ void Lagu2Velora::PartikelFrame1() {
                                            startColour(s, {0.4f, 0.8f, 0.8f, 1});
                                        }},
                                   star.position());
-    e.runAction(starLoops(50));
+    e.runAction(chain::starLoops(50));
     star.setLocalZOrder(1);
 }
 
@@ -168,7 +155,7 @@ void Lagu2Velora::PartikelFrame1_add() {
                                            s.radialAccel = -70;
                                        }},
                                   star.position());
-    e.runAction(starLoops(-50));
+    e.runAction(chain::starLoops(-50));
     star.setLocalZOrder(1);
 }
 
@@ -178,7 +165,7 @@ void Lagu2Velora::PartikelFrame2_add() {
         .kind = fireworksPreset, .duration = 7, .angle = 230, .speed = 150, .life = 1, .startSpin = -360};
     // Two effects 86 points apart that move in parallel beside Tuvi.
     for (Vec2 at : {Vec2{673, 327}, Vec2{759, 332}}) {
-        addEffect(*this, fireworks, at).runAction(flightAfterRise());
+        addEffect(*this, fireworks, at).runAction(chain::flightLoopsAndGlide());
     }
     stage("Scene2Bintang").setLocalZOrder(1);
 }

@@ -9,6 +9,7 @@
 #include "framework/kelvo_audio.hpp"
 #include "song/choreography_steps.hpp"
 #include "song/lagu2velora.hpp"
+#include "song/song_paths.hpp"
 
 using namespace eng;
 using namespace chain;
@@ -29,12 +30,14 @@ void runTuviVerse(Lagu2Velora& s) {
     s.run("Scene1TuviTanganKiri", twice(repeat(6, rockBy(0.405, 15))));
 }
 
-// The star and its glow in a verse: six beat pairs of two curves, the star tilting with each, the glow pulsing.
-void runStarVerse(Lagu2Velora& s, const Act& firstCurve, const Act& secondCurve) {
+// The star and its glow in a verse: six beat pairs of the star's curves (song_paths.hpp), the star tilting with
+// each, the glow pulsing; the verse's sparkles run the same curves.
+void runStarVerse(Lagu2Velora& s, float firstDy) {
+    const StarCurves c = starCurves(firstDy);
     s.run("Scene1Bintang",
-          repeat(6, seq(together(firstCurve, rotateBy(0.81, 40)), together(secondCurve, rotateBy(0.81, -40)))));
-    s.run("Scene1BintangGlow", repeat(6, seq(together(firstCurve, scalePair(0.415, 1.4, 1)),
-                                             together(secondCurve, scalePair(0.415, 1.4, 1)))));
+          repeat(6, seq(together(c.there, rotateBy(0.81, 40)), together(c.back, rotateBy(0.81, -40)))));
+    s.run("Scene1BintangGlow",
+          repeat(6, seq(together(c.there, scalePair(0.415, 1.4, 1)), together(c.back, scalePair(0.415, 1.4, 1)))));
 }
 
 // The bird in both verses: tail and wing wag for the first line, then all three parts hop for the second.
@@ -132,7 +135,7 @@ void Lagu2Velora::frame1() {
     PartikelFrame1();
 
     // A loop up to the left and back down to the right on each beat pair.
-    runStarVerse(*this, bezierBy(0.81, {0, 50}, {-50, 0}, {-50, 20}), bezierBy(0.81, {0, -50}, {50, 0}, {50, 20}));
+    runStarVerse(*this, 50);
 
     run("Scene1Bungklon #1", seq(repeat(6, moveAndBack(0.405, {15, -8})), repeat(6, scalePair(0.405, 1.05, 1))));
 
@@ -153,7 +156,7 @@ void Lagu2Velora::frame1_add() {
     PartikelFrame1_add();
 
     // The loops of frame1 mirrored vertically: down first, then up.
-    runStarVerse(*this, bezierBy(0.81, {0, -50}, {-50, 0}, {-50, 20}), bezierBy(0.81, {0, 50}, {50, 0}, {50, 20}));
+    runStarVerse(*this, -50);
 
     for (const ImageSwap& swap : kRepeatGlows) {
         swapImage(swap.label, swap.image);

@@ -3,10 +3,11 @@
 // Sections: the ambient loops (from creation on), frame2 (28.47 s), frame2_add (67.97 s) and AnimasiTuviTerbang.
 // Each row starts a chain on the element named; all the chains of a section start when the section starts and run
 // side by side. Tuvi stands as one idle picture until 0.81 s into the section, then flies as six parts; the parts
-// and the star pair run one flight path, and the limbs swing by relative steps beside it, so every part keeps its
-// place in the figure.
+// and the star pair run one flight path (song_paths.hpp), and the limbs swing by relative steps beside it, so every
+// part keeps its place in the figure.
 #include "song/choreography_steps.hpp"
 #include "song/lagu2velora.hpp"
+#include "song/song_paths.hpp"
 
 using namespace eng;
 using namespace chain;
@@ -44,20 +45,6 @@ const std::initializer_list<std::string_view> kFlyingParts = {
     "Scene2TuviBadan",  "Scene2TuviKakiKanan",   "Scene2TuviKakiKiri",
     "Scene2TuviKepala", "Scene2TuviTanganKanan", "Scene2TuviTanganKiri",
 };
-
-// The flight path, 9.72 s, carrying its node by (890, 290): a rise to the upper right, four loops forward and a
-// long glide off to the right. Split after the rise, where the repeat's fireworks join in.
-Act flightRise() {
-    return moveBy(1.62, {150, 100});
-}
-Act flightLoopsAndGlide() {
-    return seq(
-        repeat(4, seq(bezierBy(0.81, {80, 60}, {50, 0}, {50, 50}), bezierBy(0.81, {-20, -30}, {-30, 0}, {-30, -30}))),
-        sineInOut(moveBy(1.62, {500, 70})));
-}
-Act flightPath() {
-    return seq(flightRise(), flightLoopsAndGlide());
-}
 
 // The limbs during the flight (AnimasiTuviTerbang), ten beats: [ step; mirror ] ×5, twice.
 struct AnchorChange {
