@@ -1,13 +1,12 @@
-// The sing-along scene: creation, the master sequence, the lyric lines, the sparkle trail, the results overlay
-// and the way out.
+// The sing-along scene: creation, the master sequence, the lyric lines, the first state and the set switches, the
+// sparkle trail, the results overlay and the way out.
 //
-// Sections: closing table; creation; opening and master sequence; lyric lines; sparkle trail; results; way out;
-// helpers for the sections.
+// Sections: closing table; creation; opening and master sequence; lyric lines; statAwal and the set switches;
+// sparkle trail; results; way out; helpers for the sections.
 #include "song/lagu2velora.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "framework/kelvo_analytics.hpp"
 #include "framework/kelvo_audio.hpp"
 
 using eng::Act;
@@ -75,6 +74,90 @@ LyricSteps lyricSteps(int set) {
 constexpr Vec2 kPanelStart{712, 384}, kTitleStart{512, 544};
 constexpr Vec2 kHomeResultsStart{352, 275}, kReplayResultsStart{532, 275};
 
+// ----- the set switches: what each one fades, and the returns of opacity3 -----
+constexpr const char* kScene2Shown[] = {
+    "Scene2Background",
+    "Scene2Awan #1",
+    "Scene2Awan #2",
+    "Scene2Awan #3",
+    "Scene2Rumah",
+    "Scene2TuviIdle",
+    "Scene2BintangGlow",
+    "Scene2Bintang",
+    "Scene2Kelip #1",
+    "Scene2Kelip #2",
+    "Scene2Kelip #3",
+    "Scene2Kelip #4",
+    "Scene2Kelip #5",
+    "Scene2Kelip #6",
+    "Scene2Kelip #7",
+    "Scene2LabaLaba",
+    "Scene2Langit1 (Scene 2)",
+    "Scene2Langit2 (Scene 2)",
+    "Scene2Tupai #1",
+    "Scene2Tupai #2",
+    "Scene2Tupai #3",
+    "Scene2Tupai #4",
+    "Scene2Pohon1",
+    "Scene2Pohon2",
+};
+// What opacity1 hides. Scene1KunangKunang #2 is not among them: it stays under the Scene 2 and 3 backgrounds.
+constexpr const char* kScene1Hidden[] = {
+    "Scene1Background",      "Scene1TuviTanganKanan",  "Scene1TuviTanganKiri",    "Scene1TuviKepala",
+    "Scene1BintangGlow",     "Scene1Bintang",          "Scene1Bunga #1",          "Scene1Bunga #2",
+    "Scene1Bunga #3",        "Scene1Bunga #4",         "Scene1Bunga #5",          "Scene1Bungklon #1",
+    "Scene1Bungklon #2",     "Scene1BurungEkor",       "Scene1BurungBadan",       "Scene1BurungSayap",
+    "Scene1KunangKunang #1", "Scene1KunangKunangGlow", "Scene1KunangKunangGlow3",
+};
+constexpr const char* kScene2FlyingTuvi[] = {"Scene2TuviKakiKanan", "Scene2TuviKakiKiri",   "Scene2TuviTanganKanan",
+                                             "Scene2TuviBadan",     "Scene2TuviTanganKiri", "Scene2TuviKepala"};
+// What opacity2 shows besides the twinkles (the planet glows wait for frame3_add).
+constexpr const char* kScene3Shown[] = {
+    "Scene3Background",        "Scene2Langit1 (Scene 3)",
+    "Scene2Langit2 (Scene 3)", "Scene3AwanBelakang1",
+    "Scene3AwanTengah",        "Scene3AwanBelakang2",
+    "Scene3PlanetJupiter",     "Scene3AwanPojokKanan",
+    "Scene3AwanPojokKiri",     "AwanDepan",
+    "Scene3TuviTanganKiri",    "Scene3TuviKakiKanan",
+    "Scene3TuviKakiKiri",      "Scene3TuviBadan",
+    "Scene3TuviKepala",        "Scene3TuviTanganKanan",
+    "Scene3BintangGlow",       "Scene3Bintang",
+    "Scene3PlanetMars",        "Scene3PlanetSaturnus",
+    "Scene3PlanetUranus",      "Scene3PlanetUranusCincin",
+};
+// What opacity3 shows: Scene 1 without the second Bungklon figure and the second firefly's glow.
+constexpr const char* kScene1Shown[] = {
+    "Scene1Background",      "Scene1TuviTanganKanan",  "Scene1TuviTanganKiri", "Scene1TuviKepala",  "Scene1BintangGlow",
+    "Scene1Bintang",         "Scene1Bunga #1",         "Scene1Bunga #2",       "Scene1Bunga #3",    "Scene1Bunga #4",
+    "Scene1Bunga #5",        "Scene1Bungklon #1",      "Scene1BurungEkor",     "Scene1BurungBadan", "Scene1BurungSayap",
+    "Scene1KunangKunang #1", "Scene1KunangKunangGlow",
+};
+constexpr const char* kScene3Tuvi[] = {"Scene3TuviTanganKiri", "Scene3TuviKakiKanan", "Scene3TuviKakiKiri",
+                                       "Scene3TuviBadan",      "Scene3TuviKepala",    "Scene3TuviTanganKanan",
+                                       "Scene3BintangGlow",    "Scene3Bintang"};
+constexpr const char* kScene2Star[] = {"Scene2BintangGlow", "Scene2Bintang"};
+constexpr const char* kLateSquirrels[] = {"Scene2Tupai #2", "Scene2Tupai #3", "Scene2Tupai #4"};
+
+constexpr double kSwitchSeconds = 0.1;
+// The returns of opacity3: back over the distance the characters' flights and rises covered.
+constexpr double kReturnSeconds = 0.5;
+constexpr Vec2 kScene2FlightBack{-890, -290};
+constexpr Vec2 kScene2StarBack{-860, -260};
+constexpr Vec2 kScene3RiseBack{0, -1150};
+constexpr Vec2 kSpiderBack{0, 400};
+constexpr Vec2 kScene2IdlePlace{307, 285};
+
+void fadeAll(Lagu2Velora& scene, std::span<const char* const> labels, bool in) {
+    for (const char* label : labels) {
+        scene.stage(label).runAction(in ? eng::fadeIn(kSwitchSeconds) : eng::fadeOut(kSwitchSeconds));
+    }
+}
+void moveAll(Lagu2Velora& scene, std::span<const char* const> labels, Vec2 delta) {
+    for (const char* label : labels) {
+        scene.stage(label).runAction(eng::moveBy(kReturnSeconds, delta));
+    }
+}
+
 } // namespace
 
 std::span<const ClosingRow> Lagu2Velora::closingTable() const {
@@ -83,46 +166,37 @@ std::span<const ClosingRow> Lagu2Velora::closingTable() const {
 
 // ----- creation -----
 
-bool Lagu2Velora::init() {
-    KelvoAnalytics::logScreen(screenName());
+// SceneBase::init runs the creation: analytics, resetState, createPictures, createButtons (the menu joins at z 4),
+// createOverlays, the listeners, playOpening, then the pictures of the menu and of a replay are decoded ahead.
+
+void Lagu2Velora::resetState() {
     bungklonStep = 1;
-    m_freeze = false;
-    m_closingTarget = kNone;
     m_createdAt = eng::engine().director().time();
-
-    // The twinkle field, the lyric lines and bars, the three sets and the results overlay, in adding order.
-    m_stage.build(*this);
-    createButtonsAndMenu();
-
-    // The scene's own listener, so that a touch taken away (cancelled) ends the trail like a lift.
-    eng::TouchListener touch;
-    touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
-    touch.moved = [this](const eng::Touch& t) { onTouchMoved(t); };
-    touch.ended = [this](const eng::Touch& t) { onTouchEnded(t); };
-    touch.cancelled = [this](const eng::Touch& t) { onTouchCancelled(t); };
-    touch.swallow = true;
-    addTouchListener(std::move(touch));
-    eng::KeyListener keys;
-    keys.pressed = [this](eng::KeyCode key) { onKeyPressed(key); };
-    addKeyListener(std::move(keys));
-
-    createTouchTrail();
-    playOpening();
-    statAwal();
-    return true;
 }
 
-void Lagu2Velora::createButtonsAndMenu() {
-    auto menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    m_menu = menu.get();
+void Lagu2Velora::createPictures() {
+    // The twinkle field, the lyric lines and bars, the three sets and the results overlay, in adding order, then
+    // their first state. statAwal only sets opacities and visibility, which nothing in playOpening reads, so it
+    // may come before the opening.
+    m_stage.build(*this);
+    statAwal();
+}
+
+void Lagu2Velora::createButtons() {
     m_homeButton = addButton({"ButtonHome1.png", "ButtonHome2.png", kHomePlace, &Lagu2Velora::ButtonHomeCallback});
     m_replayButton = addButton({"DialogResults/ButtonReplay1.png", "DialogResults/ButtonReplay2.png", kReplayPlace,
                                 &Lagu2Velora::ButtonReplayCallback});
     m_replayButton->setOpacity(0);
     m_replayButton->setEnabled(false);
-    // Above the results overlay, which is at the same z-order but added before.
-    addChild(std::move(menu), kMenuZ);
+}
+
+// Above the results overlay, which is at the same z-order but added before.
+int Lagu2Velora::menuZOrder() const {
+    return kMenuZ;
+}
+
+void Lagu2Velora::createOverlays() {
+    createTouchTrail();
 }
 
 void Lagu2Velora::createTouchTrail() {
@@ -179,6 +253,49 @@ void Lagu2Velora::startLyricLines(int set) {
         // The bar shows its highlight picture with the picture's own opacity too, so it follows the same chain.
         line.highlight->runAction(*visibility[i]);
         line.bar->runAction(*wipes[i]);
+    }
+}
+
+// ----- statAwal and the set switches -----
+
+void Lagu2Velora::statAwal() {
+    for (const StageRow& row : SongStage::rows()) {
+        eng::Sprite& s = stage(row.label);
+        s.setOpacity(row.firstOpacity);
+        s.setVisible(row.firstVisible);
+    }
+    for (eng::Sprite* t : m_stage.twinkles()) {
+        t->setOpacity(0);
+    }
+}
+
+void Lagu2Velora::opacity1() {
+    fadeAll(*this, kScene2Shown, true);
+    fadeAll(*this, kScene1Hidden, false);
+}
+
+void Lagu2Velora::opacity2() {
+    fadeAll(*this, kScene2Shown, false);
+    fadeAll(*this, kScene2FlyingTuvi, false);
+    fadeAll(*this, kScene3Shown, true);
+    for (eng::Sprite* t : m_stage.twinkles()) {
+        t->runAction(eng::fadeIn(kSwitchSeconds));
+    }
+}
+
+void Lagu2Velora::opacity3() {
+    fadeAll(*this, kScene1Shown, true);
+    fadeAll(*this, kScene3Shown, false);
+    for (eng::Sprite* t : m_stage.twinkles()) {
+        t->runAction(eng::fadeOut(kSwitchSeconds));
+    }
+    moveAll(*this, kScene2FlyingTuvi, kScene2FlightBack);
+    stage("Scene2TuviIdle").setPosition(kScene2IdlePlace);
+    moveAll(*this, kScene2Star, kScene2StarBack);
+    moveAll(*this, kScene3Tuvi, kScene3RiseBack);
+    stage("Scene2LabaLaba").runAction(eng::moveBy(kReturnSeconds, kSpiderBack));
+    for (const char* label : kLateSquirrels) {
+        stage(label).setVisible(true);
     }
 }
 

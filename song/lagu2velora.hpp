@@ -2,8 +2,8 @@
 // turns on the screen; karaoke lyric wipes, particle sparkles, a sparkle trail under the finger, Home and the Back
 // key at any time, and at the end a results overlay with Home and Replay.
 //
-// Nothing is driven per frame. The whole stage is made at creation (lagu2velora_stage.cpp); one master sequence on the
-// layer calls the sections at fixed moments (the times below are from the scene's creation); each section starts
+// Nothing is driven per frame. The whole stage is made at creation (SongStage); one master sequence on the layer
+// calls the sections at fixed moments (the times below are from the scene's creation); each section starts
 // finite chains on the stage's elements. The song is started once, at 3.75 s, and never queried: picture and sound
 // stay in step because both start at known moments.
 //
@@ -19,9 +19,10 @@
 //   87.75 frameEnd          Tuvi leaves upwards                    Scene 3
 //  103.75 vfinish           results overlay                        Scene 3 under the overlay
 //
-// Files: lagu2velora.cpp (creation, timeline, lyrics, trail, results, way out), lagu2velora_stage.cpp (the
-// stage table, statAwal and the set switches), lagu2velora_particles.cpp (the Partikel operations),
-// lagu2velora_scene{1,2,3}.cpp (the sections of each set).
+// Files: lagu2velora.cpp (creation, timeline, lyrics, statAwal and the set switches, trail, results, way out),
+// song_stage_table.cpp (the stage inventory, one row per element) and song_stage.cpp (SongStage, which builds it),
+// song_paths.hpp (the paths that several elements fly together), lagu2velora_particles.cpp (the Partikel
+// operations), lagu2velora_scene{1,2,3}.cpp (the sections of each set).
 //
 // Way out: Home and the Back key go to the main menu, Replay (only over the results) to a new song, each through
 // a 0.35 s fade. The first press sets the closing target; any press after that, in the same frame or later, does
@@ -51,14 +52,11 @@ public:
     virtual void ButtonHomeCallback(eng::Node* sender);
     virtual void ButtonReplayCallback(eng::Node* sender);
 
-    // Creation in the song's own order: stage, buttons (menu at z 4), listeners, trail (z 10), playOpening,
-    // statAwal.
-    bool init() override;
     void playOpening() override;
     void playClosing() override;
     void afterClosing() override;
 
-    // ----- stage and set switches (lagu2velora_stage.cpp) -----
+    // ----- first state and set switches -----
     void statAwal();
     // Scene 1 -> Scene 2.
     void opacity1();
@@ -144,6 +142,13 @@ public:
     eng::ParticleSystem* touchTrail() const { return m_touchTrail; }
 
 protected:
+    // Creation through SceneBase::init: the stage in its first state, the buttons in a menu at z 4 (above the
+    // results overlay), the sparkle trail at z 10 over everything, then playOpening.
+    void resetState() override;
+    void createPictures() override;
+    void createButtons() override;
+    int menuZOrder() const override;
+    void createOverlays() override;
     bool onTouchBegan(const eng::Touch& touch) override;
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
@@ -153,9 +158,7 @@ protected:
 
 private:
     void startMasterSequence();
-    void createButtonsAndMenu();
     void createTouchTrail();
-    void preloadTextures();
 
     SongStage m_stage;
     eng::Button* m_homeButton = nullptr;

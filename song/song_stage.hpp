@@ -1,7 +1,7 @@
 // The sing-along's stage: every picture of its three sets, the twelve lyric lines with their six wipe bars, the
 // field of twenty-six twinkles and the results overlay. All of it is made once, when the scene is created, in the
-// order of the inventory table (lagu2velora_stage.cpp); afterwards the sets take turns by fading, and no picture is
-// loaded while the song plays.
+// order of the inventory table (song_stage_table.cpp, one row per element); afterwards the sets take turns by fading
+// (Lagu2Velora's statAwal and opacity1 to opacity3), and no picture is loaded while the song plays.
 //
 // Labels: an element is found by the label of its row: the picture's own name ("Scene1Bintang"), numbered where
 // one picture is used several times ("Scene1Bunga #3"), with the set in brackets where the same picture appears in
@@ -27,14 +27,17 @@
 enum class StageSet : std::uint8_t { Results, Scene1, Scene2, Scene3, Lyrics };
 
 // One element of the stage, in the order it is added to the layer (within one z-order later rows draw on top).
+// The fields stand in the order of the table's columns.
 struct StageRow {
     const char* label = "";
-    const char* image = ""; // under "gfx/", through KelvoRes::createSprite
-    eng::Vec2 pos;          // design units, of the anchor point
+    // Under "gfx/", through KelvoRes::createSprite. Empty: "Lagu2Velora/" + the label's picture name + ".png"
+    // (imageOf).
+    const char* image = "";
+    eng::Vec2 pos; // design units, of the anchor point
     eng::Vec2 anchor{0.5f, 0.5f};
     int z = 0;
-    StageSet set = StageSet::Scene1;
     std::uint8_t firstOpacity = 255; // after creation and statAwal
+    StageSet set = StageSet::Scene1;
     float scale = 1;
     bool flippedX = false;
     bool firstVisible = true; // false: hidden by statAwal until opacity3 shows it
@@ -55,6 +58,9 @@ public:
     static std::span<const StageRow> rows();
     // Where the twinkles stand, in twinkle order.
     static std::span<const eng::Vec2, kTwinkles> twinklePositions();
+    // The row's picture under "gfx/": its image, or for an empty image "Lagu2Velora/" + the label's picture name
+    // (the label without its " #n" number or its " (Scene n)" set) + ".png".
+    static std::string imageOf(const StageRow& row);
 
     // Makes every element on `layer` in inventory order, the twinkle field (with its endless loops) at its row's
     // place and the six lyric bars after the Scene 3 lyric lines. Pictures get the first state of their row.

@@ -102,9 +102,33 @@ TEST(SongStage, ElementsAreAddedInInventoryOrderWithTheirPlaces) {
 
     for (const StageRow& row : SongStage::rows()) {
         const eng::Sprite& e = s.stage(row.label);
-        EXPECT_EQ(e.imagePath(), std::string("gfx/") + row.image) << row.label;
+        EXPECT_EQ(e.imagePath(), "gfx/" + SongStage::imageOf(row)) << row.label;
+        // A label whose picture name is misspelt gives a placeholder, not a picture of the pack.
+        ASSERT_TRUE(e.texture()) << row.label;
+        EXPECT_FALSE(e.texture()->isPlaceholder()) << row.label << " shows " << e.imagePath();
         EXPECT_EQ(e.anchor(), row.anchor) << row.label;
         EXPECT_EQ(e.isFlippedX(), row.flippedX) << row.label;
+    }
+}
+
+// A row without an image shows the picture its label names: the label without its number or its set.
+TEST(SongStage, AnEmptyImageIsTheLabelsPictureInTheSongsFolder) {
+    const struct {
+        StageRow row;
+        const char* image;
+    } cases[] = {
+        {{.label = "Scene1Background"}, "Lagu2Velora/Scene1Background.png"},
+        {{.label = "Scene1Bunga #3"}, "Lagu2Velora/Scene1Bunga.png"},
+        {{.label = "Scene2Langit1 (Scene 3)"}, "Lagu2Velora/Scene2Langit1.png"},
+        {{.label = "AwanDepan"}, "Lagu2Velora/AwanDepan.png"},
+        {{.label = "resultsTitle", .image = "Title.png"}, "Title.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SongStage::imageOf(c.row), c.image) << c.row.label;
+    }
+    // Only the results overlay, whose pictures are the results screen's, names its images.
+    for (const StageRow& row : SongStage::rows()) {
+        EXPECT_EQ(row.set == StageSet::Results, row.image[0] != '\0') << row.label;
     }
 }
 
