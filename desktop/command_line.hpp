@@ -18,6 +18,7 @@ struct CommandLine {
     bool headless = false;
     long monkeyEvents = 0; // > 0 runs the monkey
     bool fair = false;     // the monkey shares its events out evenly over every screen
+    bool verbose = false; // info and debug lines on standard error as well
     bool help = false;
 };
 

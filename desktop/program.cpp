@@ -109,6 +109,8 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    // A family sees what went wrong; what the program does along the way is for us, with --verbose.
+    eng::setLogThreshold(cl.verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
 
     bool headless = cl.headless || cl.monkeyEvents > 0;
     std::unique_ptr<eng::PlatformBackend> platform;

@@ -210,6 +210,28 @@ TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
     }
 }
 
+// Start-up says nothing a family need not read: only warnings and errors by default, info and debug lines with
+// --verbose.
+TEST_F(DesktopProgramTest, StartUpIsQuietUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "default");
+        std::vector<std::string> args = {"--headless", "--script", "-", "--assets", (m_dir / "no-pack").string()};
+        if (verbose) {
+            args.push_back("--verbose");
+        }
+        const ChildResult result = runChild(program(args), "state\nquit\n");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto err = lines(result.err);
+        const auto has = [&err](const char* part) {
+            return std::any_of(err.begin(), err.end(),
+                               [part](const std::string& l) { return l.find(part) != std::string::npos; });
+        };
+        EXPECT_EQ(has("[debug] main: tavitvelora: installing the application"), verbose) << result.err;
+        // A missing picture is a warning, shown either way.
+        EXPECT_TRUE(has("[warning] TEXTURE")) << result.err;
+    }
+}
+
 TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {
     struct Case {
         std::vector<std::string> args;

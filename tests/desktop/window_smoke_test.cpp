@@ -227,7 +227,7 @@ std::string xWindowState() {
 
 // Every launch in a window comes up in a window a person sees, launch after launch: SDL's video starts once and
 // on the session's own driver, never on its invisible offscreen one. The standard error holds only the program's
-// own lines (its log and its notices), nothing printed by libraries probing for displays that are not there.
+// own lines (its warnings and notices), nothing printed by libraries probing for displays that are not there.
 TEST_F(WindowSmokeTest, EveryLaunchMapsAWindow) {
     const int launches = std::getenv("TAVIT_WINDOW_LAUNCHES") ? std::atoi(std::getenv("TAVIT_WINDOW_LAUNCHES")) : 12;
     int mapped = 0;
@@ -252,6 +252,9 @@ TEST_F(WindowSmokeTest, EveryLaunchMapsAWindow) {
         for (std::string line; std::getline(errors, line);) {
             EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("tavitvelora:", 0) == 0)
                 << "launch " << launch << ": a line that is not the program's: " << line;
+            // And of those, only warnings and errors: the renderer and sound notes are for --verbose.
+            EXPECT_TRUE(line.rfind("[info]", 0) != 0 && line.rfind("[debug]", 0) != 0)
+                << "launch " << launch << ": said without --verbose: " << line;
         }
         EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << window.errors();
     }
