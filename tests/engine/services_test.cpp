@@ -409,9 +409,11 @@ TEST(Services, TheWindowMessageBoxRunsAboveTheSceneAndTakesItsInputUntilClosed) 
             boxes.push_back(line);
         }
     }
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         R"({"t":0.016667,"type":"msgbox","title":"Screenshot Captured","message":"Saved in your Pictures folder as a.png"})",
-                         R"({"t":0.016667,"type":"msgbox","title":"Second","message":"waits"})"}));
+    EXPECT_EQ(
+        boxes,
+        (std::vector<std::string>{
+            R"({"t":0.016667,"type":"msgbox","title":"Screenshot Captured","message":"Saved in your Pictures folder as a.png"})",
+            R"({"t":0.016667,"type":"msgbox","title":"Second","message":"waits"})"}));
 }
 
 } // namespace
