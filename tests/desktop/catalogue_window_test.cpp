@@ -14,23 +14,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <arpa/inet.h>
-#include <atomic>
 #include <functional>
+#include <iterator>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <iterator>
-#include <sstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -149,9 +149,11 @@ protected:
 };
 
 TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkReturnsToTheMenu) {
-    ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
-                      "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
-                     {{"SDL_AUDIODRIVER", "dummy"}});
+    // A neutral locale leaves the app's own language, Indonesian.
+    ChildProcess app(
+        {TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(), "--events",
+         (m_dir / "events.jsonl").string(), "--script", "-"},
+        {{"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "C.UTF-8"}});
     ASSERT_TRUE(app.started());
     // The menu opens about 10.4 s in; its More apps button has slid into place half a second later.
     run(app, "wait 12");
@@ -322,8 +324,8 @@ private:
             }
             char request[4096];
             (void)!read(client, request, sizeof request);
-            const std::string reply = "HTTP/1.1 302 Found\r\nLocation: " + m_target +
-                                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            const std::string reply =
+                "HTTP/1.1 302 Found\r\nLocation: " + m_target + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             (void)!::write(client, reply.data(), reply.size());
             close(client);
         }
@@ -362,8 +364,8 @@ TEST_P(CatalogueFailureTest, TheBoxShowsWhileTheAppRunsOnItsOkClosesItAndBackRet
     std::ofstream(m_dir / "data" / "settings.json") << "{\"CATALOGUE_PAGE_URL\":\"" << page << "\"}\n";
 
     ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
-                      "--events", (m_dir / "events.jsonl").string(), "--frame-times",
-                      (m_dir / "frames.txt").string(), "--script", "-"},
+                      "--events", (m_dir / "events.jsonl").string(), "--frame-times", (m_dir / "frames.txt").string(),
+                      "--script", "-"},
                      {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(app.started());
     run(app, "wait 12");

@@ -232,6 +232,38 @@ TEST_F(DesktopProgramTest, StartUpIsQuietUnlessVerbose) {
     }
 }
 
+// The first start takes the content language from the locale the user reads messages in; a stored choice stays.
+TEST_F(DesktopProgramTest, TheFirstStartTakesTheLanguageFromTheLocale) {
+    const struct {
+        const char* label;
+        std::optional<std::string> lcAll, lcMessages, lang;
+        const char* stored; // the settings file before the start, or nullptr for none
+        std::optional<double> after;
+    } cases[] = {
+        {"English", std::nullopt, std::nullopt, "en_GB.UTF-8", nullptr, 1},
+        {"Indonesian", std::nullopt, std::nullopt, "id_ID.UTF-8", nullptr, 0},
+        {"LC_ALL first", "id_ID.UTF-8", "en_US.UTF-8", "en_US.UTF-8", nullptr, 0},
+        {"LC_MESSAGES before LANG", std::nullopt, "en_US.UTF-8", "id_ID.UTF-8", nullptr, 1},
+        {"neutral", std::nullopt, std::nullopt, "C.UTF-8", nullptr, std::nullopt},
+        {"no locale", std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt},
+        {"stored stays", std::nullopt, std::nullopt, "en_GB.UTF-8", R"({"USER_LANG":0})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(m_dir / "data");
+        if (c.stored) {
+            fs::create_directories(m_dir / "data");
+            std::ofstream(m_dir / "data" / "settings.json") << c.stored;
+        }
+        const ChildResult result = runChild(program({"--headless", "--script", "-"}), "state\nquit\n",
+                                            {{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto settings = eng::parseJson(testsupport::readFile(m_dir / "data" / "settings.json"));
+        const eng::JsonValue* value = settings ? settings->get("USER_LANG") : nullptr;
+        EXPECT_EQ(value ? std::optional<double>(value->number()) : std::nullopt, c.after);
+    }
+}
+
 TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {
     struct Case {
         std::vector<std::string> args;
