@@ -199,6 +199,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
             if (!eng::openSdlWindow(engine.platform(), surface)) {
                 return 1;
             }
+            // Full screen when asked for, or when the window was left in full screen last time.
+            if (cl.fullscreen || engine.settings().getBool(kFullscreenKey, false)) {
+                engine.platform().window()->setFullscreen(true);
+            }
             int w = cl.width, h = cl.height;
             engine.platform().window()->sizeInPixels(w, h);
             engine.director().setFrameSize(w, h);

@@ -157,7 +157,19 @@ enum class KeyCode : int {
 };
 
 struct PlatformEvent {
-    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Minimized, Restored, Resized };
+    // ToggleFullscreen: the person asked for full screen or back (F11, Alt+Enter on the desktop).
+    enum class Kind {
+        Quit,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Minimized,
+        Restored,
+        Resized,
+        ToggleFullscreen
+    };
     Kind kind = Kind::Quit;
     Vec2 pixel;                // pointer position in window pixels, origin top left, y down
     int width = 0, height = 0; // Resized: new window size in pixels
@@ -176,6 +188,10 @@ public:
     virtual bool vsyncAccepted() { return false; }
     // Turns presenting in step with the display off (or on again) where the renderer can; false when it cannot.
     virtual bool setVsync(bool /*on*/) { return false; }
+    // Full screen (the screen's own size, no border) or back to the window; false where it cannot be done. The
+    // new size arrives as a Resized event.
+    virtual bool setFullscreen(bool /*on*/) { return false; }
+    virtual bool isFullscreen() { return false; }
 };
 
 // ----- embedded web views -----
