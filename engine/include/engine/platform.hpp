@@ -113,6 +113,12 @@ public:
 using SoundId = std::uint32_t;
 inline constexpr SoundId kNoSound = 0xFFFFFFFFu; // what a disabled or failed effect returns
 
+// How many effects a sound device mixes at once; one more is silent. The most ever heard at once in long monkey
+// runs (800,000 events over every screen, the demo pack) is 6; the monkey touches every 100-300 ms, a child's
+// fastest tapping with both hands is about three times that pace, and a pack's sounds may well be twice the demo's
+// length, so the channels allow eight times the measured peak, and more.
+inline constexpr int kEffectChannels = 64;
+
 // Low-level sound device. Paths are full file paths. The engine's SoundPlayer sits in front of it, keeps the
 // observable state the app queries and writes the event log.
 class AudioBackend {
