@@ -275,11 +275,6 @@ eng::JsonValue stateOf(ChildProcess& app) {
     return parsed ? std::move(*parsed) : eng::JsonValue();
 }
 
-std::size_t countLines(const fs::path& path) {
-    std::ifstream in(path);
-    return std::size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
-}
-
 // A web server on a port of the loopback address that answers every request with a redirect to `target`, until
 // it is destroyed.
 class RedirectServer {
@@ -364,8 +359,7 @@ TEST_P(CatalogueFailureTest, TheBoxShowsWhileTheAppRunsOnItsOkClosesItAndBackRet
     std::ofstream(m_dir / "data" / "settings.json") << "{\"CATALOGUE_PAGE_URL\":\"" << page << "\"}\n";
 
     ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
-                      "--events", (m_dir / "events.jsonl").string(), "--frame-times", (m_dir / "frames.txt").string(),
-                      "--script", "-"},
+                      "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
                      {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(app.started());
     run(app, "wait 12");
@@ -389,16 +383,16 @@ TEST_P(CatalogueFailureTest, TheBoxShowsWhileTheAppRunsOnItsOkClosesItAndBackRet
         app, [](const eng::JsonValue& r) { return field(r, "type") == "msgbox"; }, "msgbox", at, 30);
     ASSERT_NE(boxed, std::string::npos);
 
-    // While the box is up, frames keep coming and `state` answers, naming the box.
+    // While the box is up, frames keep coming (`frames N` answers once N more have been drawn), the scene's clock
+    // runs on and `state` answers, naming the box.
     run(app, "wait 0.5");
     const eng::JsonValue before = stateOf(app);
-    const std::size_t framesBefore = countLines(m_dir / "frames.txt");
+    run(app, "frames 30");
     run(app, "wait 1");
     const eng::JsonValue after = stateOf(app);
     ASSERT_TRUE(before.get("msgbox") && after.get("msgbox")) << "no box is up";
     EXPECT_EQ(after.get("msgbox")->string(), "Could not connect to server.\nCheck your internet connection");
     EXPECT_GT(after.get("t")->number(), before.get("t")->number() + 0.9);
-    EXPECT_GT(countLines(m_dir / "frames.txt"), framesBefore + 20) << "frames stopped while the box is up";
     EXPECT_EQ(after.get("scene")->string(), "SceneMore");
 
     // What X shows: the box's OK button (its teal plate) in the app's window, the page's window out of the way.
