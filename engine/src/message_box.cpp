@@ -18,7 +18,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kFont = "fonts/GROBOLD.ttf";
-constexpr float kPanelWidth = 620;
+constexpr float kPanelWidth = 620; // narrower only on a screen narrower than that
 constexpr float kPadding = 32;
 constexpr float kEdge = 6;
 constexpr float kGap = 22;
@@ -121,7 +121,8 @@ void MessageBox::showNext() {
         }
     }});
 
-    const float textWidth = kPanelWidth - 2 * kPadding;
+    const float panelWidth = std::min(kPanelWidth, visible.width - 40);
+    const float textWidth = panelWidth - 2 * kPadding;
     auto title = Label::create(box.title, kFont, 36, {textWidth, 0});
     title->setTextColor(kTitleColour);
     auto text = Label::create(box.message, kFont, 26, {textWidth, 0});
@@ -131,11 +132,11 @@ void MessageBox::showNext() {
     const float panelHeight = std::min(visible.height - 40, kPadding + title->contentSize().height + kGap + textHeight +
                                                                 kGap + kOkSize.height + kPadding);
     const Vec2 centre{origin.x + visible.width / 2, origin.y + visible.height / 2};
-    const Vec2 corner{centre.x - kPanelWidth / 2, centre.y - panelHeight / 2};
-    auto edge = ColorLayer::create(kEdgeColour, {kPanelWidth + 2 * kEdge, panelHeight + 2 * kEdge});
+    const Vec2 corner{centre.x - panelWidth / 2, centre.y - panelHeight / 2};
+    auto edge = ColorLayer::create(kEdgeColour, {panelWidth + 2 * kEdge, panelHeight + 2 * kEdge});
     edge->setPosition(corner.x - kEdge, corner.y - kEdge);
     root->addChild(edge);
-    auto panel = ColorLayer::create(kPanelColour, {kPanelWidth, panelHeight});
+    auto panel = ColorLayer::create(kPanelColour, {panelWidth, panelHeight});
     panel->setPosition(corner);
     root->addChild(panel);
 
