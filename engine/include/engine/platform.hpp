@@ -114,7 +114,7 @@ using SoundId = std::uint32_t;
 inline constexpr SoundId kNoSound = 0xFFFFFFFFu; // what a disabled or failed effect returns
 
 // How many effects a sound device mixes at once; one more is silent. The most ever heard at once in long monkey
-// runs (800,000 events over every screen, the demo pack) is 6; the monkey touches every 100-300 ms, a child's
+// runs (four of 200,000 events, plain and fair, the demo pack) is 6; the monkey acts every 100-300 ms, a child's
 // fastest tapping with both hands is about three times that pace, and a pack's sounds may well be twice the demo's
 // length, so the channels allow eight times the measured peak, and more.
 inline constexpr int kEffectChannels = 64;
