@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test in one place, so that a newcomer and CI do exactly the same thing.
 #
-#   ./dev.sh run [app options]   install what is missing, build, start the app (headless when there is no display)
+#   ./dev.sh run [app options]   install what is missing, build the app alone (quietly), start it (headless when
+#                                there is no display)
 #   ./dev.sh test                install what is missing, check the formatting, build with warnings as errors, run
 #                                every test (normal and sanitizer builds)
 set -euo pipefail
@@ -51,7 +52,15 @@ cmd=${1:-run}
 case "$cmd" in
 run)
     install_packages
-    build build
+    # Only what the run needs (the program, its asset pack and the web page helper), with the compiler's lines in
+    # a log that is shown only when the build fails.
+    echo "Building the app (the compiler's lines go to build/run-build.log)..."
+    mkdir -p build
+    if ! { cmake -S . -B build && cmake --build build -j "$jobs" --target tavitvelora; } >build/run-build.log 2>&1; then
+        tail -n 40 build/run-build.log
+        echo "The build failed; the whole log is in build/run-build.log" >&2
+        exit 1
+    fi
     exec build/desktop/tavitvelora "$@"
     ;;
 test)

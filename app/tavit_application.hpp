@@ -21,4 +21,6 @@ public:
 
     // Fixed height first; wider than 4:3 switches to show-all so that exactly the design area is visible.
     static void applyDesignResolution();
+    // The design policy follows the screen: a window gone full screen on a wide screen shows all of the design.
+    void didChangeFrameSize() override { applyDesignResolution(); }
 };

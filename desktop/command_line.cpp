@@ -43,6 +43,8 @@ const char* usageText() {
            "  --frame-times FILE  window: one line per presented frame (clock, ms, scene, cpu ms)\n"
            "  --monkey N       headless: N seeded random touches, keys and pause/resume pairs\n"
            "  --fair           with --monkey: every screen started in turn for an even share of the events\n"
+           "  --fullscreen     window: start full screen (F11 or Alt+Enter toggles it; the choice is kept)\n"
+           "  --verbose        also the log's info and debug lines (warnings and errors always show)\n"
            "  --help           this text\n"
            "Headless without --script, the built-in tour visits every screen and writes a picture of each.\n";
 }
@@ -99,6 +101,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return std::nullopt;
             }
             cl.seed = seed;
+        } else if (option == "--verbose") {
+            cl.verbose = true;
+        } else if (option == "--fullscreen") {
+            cl.fullscreen = true;
         } else if (option == "--fair") {
             cl.fair = true;
         } else if (option == "--monkey") {

@@ -16,8 +16,10 @@ struct CommandLine {
     int width = 1024, height = 768; // window pixels
     std::optional<std::uint32_t> seed;
     bool headless = false;
-    long monkeyEvents = 0; // > 0 runs the monkey
-    bool fair = false;     // the monkey shares its events out evenly over every screen
+    long monkeyEvents = 0;   // > 0 runs the monkey
+    bool fair = false;       // the monkey shares its events out evenly over every screen
+    bool verbose = false;    // info and debug lines on standard error as well
+    bool fullscreen = false; // window: start full screen
     bool help = false;
 };
 

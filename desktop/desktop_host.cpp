@@ -162,6 +162,20 @@ struct HostState {
     std::map<std::string, std::string> pendingParameters;
 };
 
+// What the box after a save says. In a window, in words a parent understands: the Pictures folder and the
+// picture's name (a folder given with --pictures is named as it is). Headless runs keep the whole path, which the
+// tests and the reference logs read.
+std::string savedMessage(eng::Engine& engine, const DesktopHostOptions& options, const fs::path& copied) {
+    const std::string name = copied.filename().string();
+    if (engine.headless()) {
+        return "Saved to " + copied.string();
+    }
+    if (options.picturesDir.empty()) {
+        return "Saved in your Pictures folder, in " + copied.parent_path().filename().string() + ", as " + name;
+    }
+    return "Saved in " + copied.parent_path().string() + " as " + name;
+}
+
 void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
     if (!stringArgs(args, 2, "copyFileToSD")) {
         return;
@@ -197,8 +211,7 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
         return;
     }
     engine.recordFileWritten(copied.string());
-    const std::string message = "Saved to " + copied.string();
-    CreativeWrapperEntry::onCopyFileToSDSuccess(message);
+    CreativeWrapperEntry::onCopyFileToSDSuccess(savedMessage(engine, state.options, copied));
 }
 
 void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {

@@ -15,10 +15,12 @@
 #include "framework/global_var.hpp"
 #include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
+#include "framework/user_language.hpp"
 #include "host/creative_wrapper_entry.hpp"
 #include "sdl/sdl_platform.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <memory>
@@ -34,6 +36,17 @@ void hostPause() {
 }
 void hostResume() {
     CreativeWrapperEntry::onAppResumed();
+}
+
+// The locale the user reads messages in, as the C library picks it: LC_ALL, else LC_MESSAGES, else LANG (the
+// first one set and not empty); "" when none is.
+std::string messagesLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(name); value && *value) {
+            return value;
+        }
+    }
+    return {};
 }
 
 void installDesktopHost(eng::Engine& engine, const CommandLine& cl) {
@@ -109,6 +122,8 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    // A family sees what went wrong; what the program does along the way is for us, with --verbose.
+    eng::setLogThreshold(cl.verbose ? eng::LogLevel::Debug : eng::LogLevel::Warning);
 
     bool headless = cl.headless || cl.monkeyEvents > 0;
     std::unique_ptr<eng::PlatformBackend> platform;
@@ -184,6 +199,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
             if (!eng::openSdlWindow(engine.platform(), surface)) {
                 return 1;
             }
+            // Full screen when asked for, or when the window was left in full screen last time.
+            if (cl.fullscreen || engine.settings().getBool(kFullscreenKey, false)) {
+                engine.platform().window()->setFullscreen(true);
+            }
             int w = cl.width, h = cl.height;
             engine.platform().window()->sizeInPixels(w, h);
             engine.director().setFrameSize(w, h);
@@ -195,6 +214,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
             eng::Application::install(nullptr);
             return 1;
         }
+        applyUserLanguage(messagesLocale());
 
         const RunHooks hooks{.pause = host.pause ? host.pause : hostPause,
                              .resume = host.resume ? host.resume : hostResume};

@@ -311,6 +311,14 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
                 break;
             case Kind::Resized:
                 director.setFrameSize(event.width, event.height);
+                if (auto* app = eng::Application::instance()) {
+                    app->didChangeFrameSize();
+                }
+                break;
+            case Kind::ToggleFullscreen:
+                if (const bool on = !window->isFullscreen(); window->setFullscreen(on)) {
+                    engine.settings().setBool(kFullscreenKey, on);
+                }
                 break;
             }
         }

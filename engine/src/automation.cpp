@@ -278,6 +278,10 @@ std::string ScriptRunner::execute(const std::string& line) {
         if (music >= 0) {
             reply.key("music").value(music);
         }
+        // In a window, the title of the message box on the screen (headless none is ever drawn).
+        if (const auto box = m_engine.messageBox().shownTitle()) {
+            reply.key("msgbox").value(*box);
+        }
         return reply.endObject().str();
     }
 

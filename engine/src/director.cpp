@@ -25,6 +25,7 @@ struct Director::Impl {
     ScenePtr running;
     ScenePtr outgoing; // the old scene during a fade
     ScenePtr pending;
+    NodePtr overlay;
     bool pendingFade = false;
     double pendingSeconds = 0;
     Color3B pendingColour = kBlack3B;
@@ -86,6 +87,9 @@ const KeyListener* findKeyListener(const Node& node, ListenerId id) {
 Director::Director() : m_impl(std::make_unique<Impl>()) {}
 
 Director::~Director() {
+    if (m_impl->overlay) {
+        m_impl->overlay->setRunning(false);
+    }
     if (m_impl->outgoing) {
         m_impl->outgoing->setRunning(false);
     }
@@ -140,6 +144,24 @@ bool Director::isInTransition() const {
     return m_impl->fading || (m_impl->pending && m_impl->pendingFade);
 }
 
+void Director::setOverlay(NodePtr overlay) {
+    if (overlay == m_impl->overlay) {
+        return;
+    }
+    cancelAllTouches();
+    if (m_impl->overlay) {
+        m_impl->overlay->setRunning(false);
+    }
+    m_impl->overlay = std::move(overlay);
+    if (m_impl->overlay) {
+        m_impl->overlay->setRunning(true);
+    }
+}
+
+Node* Director::overlay() const {
+    return m_impl->overlay.get();
+}
+
 void Director::stopAnimation() {
     m_animating = false;
     cancelAllTouches();
@@ -150,6 +172,7 @@ void Director::end() {
 }
 
 void Director::reset() {
+    setOverlay(nullptr);
     cancelAllTouches();
     if (m_impl->outgoing) {
         m_impl->outgoing->setRunning(false);
@@ -302,8 +325,12 @@ void Director::stepFrame(double dt) {
     if (m_impl->running) {
         internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
     }
+    if (m_impl->overlay) {
+        internal::collectInDrawOrder(*m_impl->overlay, nodes, m_impl->overlay);
+    }
     auto attached = [this](const Node& n) {
-        return n.parent() != nullptr || &n == m_impl->running.get() || &n == m_impl->outgoing.get();
+        return n.parent() != nullptr || &n == m_impl->running.get() || &n == m_impl->outgoing.get() ||
+               &n == m_impl->overlay.get();
     };
     internal::beginFrameStep();
     for (const NodePtr& n : nodes) {
@@ -359,8 +386,10 @@ void Director::queueKey(KeyCode key, bool pressed) {
 }
 
 void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
-    // During a fade neither scene hears anything; a touch that was down when it began was cancelled then.
-    if (isInTransition() || !m_impl->running) {
+    // The overlay, while there is one, hears every touch. Otherwise, during a fade neither scene hears anything;
+    // a touch that was down when it began was cancelled then.
+    const NodePtr root = m_impl->overlay ? m_impl->overlay : NodePtr(m_impl->running);
+    if (!m_impl->overlay && (isInTransition() || !m_impl->running)) {
         return;
     }
     if (phase == TouchPhase::Began) {
@@ -374,7 +403,7 @@ void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
         // Listeners in drawing order, then asked from the front: a node's listeners sit at its own place in the
         // order, so a layer's listener is behind the layer's children.
         std::vector<NodePtr> nodes;
-        internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
+        internal::collectInDrawOrder(*root, nodes, root);
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             Node& node = **it;
             if (node.touchListeners().empty() || !node.listenersEnabled() || !node.isVisibleInTree()) {
@@ -401,7 +430,7 @@ void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
                     }
                 }
                 // A listener that started a fade has ended input for this scene: nobody behind it hears the touch.
-                if (!m_impl->running || isInTransition()) {
+                if (root != m_impl->overlay && (!m_impl->running || isInTransition())) {
                     leaving = true;
                     break;
                 }
@@ -447,11 +476,12 @@ void Director::dispatchTouch(TouchPhase phase, Vec2 design, int id) {
 }
 
 void Director::dispatchKey(KeyCode key, bool pressed) {
-    if (isInTransition() || !m_impl->running) {
+    const NodePtr root = m_impl->overlay ? m_impl->overlay : NodePtr(m_impl->running);
+    if (!m_impl->overlay && (isInTransition() || !m_impl->running)) {
         return;
     }
     std::vector<NodePtr> nodes;
-    internal::collectInDrawOrder(*m_impl->running, nodes, m_impl->running);
+    internal::collectInDrawOrder(*root, nodes, root);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node& node = **it;
         if (node.keyListeners().empty() || !node.listenersEnabled()) {
@@ -470,7 +500,7 @@ void Director::dispatchKey(KeyCode key, bool pressed) {
             if (fn) {
                 fn(key);
             }
-            if (!m_impl->running || isInTransition()) {
+            if (root != m_impl->overlay && (!m_impl->running || isInTransition())) {
                 return; // as with touches: once a fade has begun, nobody else hears the key
             }
         }
@@ -517,6 +547,9 @@ void Director::render() {
         const auto a = std::uint8_t(std::lround(std::clamp(overlay, 0.0, 1.0) * 255));
         const Color3B c = m_impl->fadeColour;
         ctx.drawQuad(nullptr, {}, {visibleOrigin(), visibleSize()}, Affine{}, {c.r, c.g, c.b, a}, BlendMode::Normal);
+    }
+    if (m_impl->overlay) {
+        internal::drawTree(ctx, *m_impl->overlay, Affine{}, 255, kWhite3B, false, false);
     }
     ctx.flush();
     device->setClip(nullptr);

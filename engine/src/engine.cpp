@@ -40,7 +40,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
     m_sound = std::make_unique<SoundPlayer>(m_platform->audio());
     m_host = std::make_unique<HostBridge>(m_events);
     m_urls = std::make_unique<UrlOpener>(m_platform->shell(), m_events, m_config.headless);
-    m_messageBox = std::make_unique<MessageBox>(m_platform->shell(), m_events, m_config.headless);
+    m_messageBox = std::make_unique<MessageBox>(m_events, m_config.headless);
     m_webViews = std::make_unique<WebViews>(*m_platform, m_events);
     m_director = std::make_unique<Director>();
     m_director->setFrameSize(m_config.windowWidth, m_config.windowHeight);

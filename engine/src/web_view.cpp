@@ -169,7 +169,10 @@ void WebView::syncPlacement() {
 }
 
 void WebView::syncVisibility() {
-    const bool visible = isVisibleInTree();
+    // The page's own window lies over the app's, so a message box the engine draws would be hidden under it: the
+    // page steps aside while a box is up.
+    const bool boxUp = Engine::exists() && Engine::get().director().overlay() != nullptr;
+    const bool visible = isVisibleInTree() && !boxUp;
     if (visible == m_nativeVisible) {
         return;
     }

@@ -37,8 +37,9 @@ ToolRun runGenerator(const std::string& outDir, int threads, const std::string& 
                std::to_string(threads));
 }
 
-ToolRun runChecker(const std::string& packDir) {
-    return run(std::string(quoted(ASSETCHECK_PATH)) + " --manifest " + quoted(ASSET_MANIFEST) + " " + quoted(packDir));
+ToolRun runChecker(const std::string& packDir, const std::string& sheetDir) {
+    return run(std::string(quoted(ASSETCHECK_PATH)) + " --manifest " + quoted(ASSET_MANIFEST) +
+               (sheetDir.empty() ? std::string() : " --sheets " + quoted(sheetDir)) + " " + quoted(packDir));
 }
 
 const std::string& generatedPack() {

@@ -18,6 +18,7 @@ struct ToolRun {
 // Runs assetgen into `outDir` with `threads` threads (no contact sheets), on the project's
 // manifest unless another is given.
 ToolRun runGenerator(const std::string& outDir, int threads, const std::string& manifestFile = ASSET_MANIFEST);
-ToolRun runChecker(const std::string& packDir);
+// Runs assetcheck on `packDir`; with `sheetDir`, also asks it for the pack's contact sheets there.
+ToolRun runChecker(const std::string& packDir, const std::string& sheetDir = {});
 
 } // namespace assets::testing

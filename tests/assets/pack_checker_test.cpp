@@ -23,6 +23,23 @@ using testing::generatedPack;
 using testing::manifest;
 using testing::runChecker;
 
+// A maker's own pack gets the sheets the demo pack gets: one per picture folder, a check picture per colouring
+// picture, the song's sets.
+TEST(PackChecker, DrawsTheContactSheetsOfAPack) {
+    const fs::path sheets = fs::path(ASSET_TEST_DIR) / "maker-sheets";
+    fs::remove_all(sheets);
+    const auto run = runChecker(generatedPack(), sheets.string());
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto menu = decodePng((sheets / "gfx_SceneMenu.png").string());
+    ASSERT_TRUE(menu) << run.output;
+    EXPECT_GT(menu->width, 1000); // eight pictures to a line
+    for (const char* name : {"ColoringCheck1.png", "ColoringCheck6.png", "SongSet1.png", "gfx.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(sheets / name)) << name;
+    }
+    EXPECT_NE(run.output.find("contact sheets in"), std::string::npos) << run.output;
+    fs::remove_all(sheets);
+}
+
 TEST(PackChecker, GeneratedPackIsComplete) {
     for (const auto& p : checkPack(manifest(), generatedPack()))
         ADD_FAILURE() << p.path << ": " << p.what;
@@ -170,9 +187,14 @@ const Breakage kBreakages[] = {
          ASSERT_TRUE(writePng(f.string(), *image));
      },
      "not white"},
-    // A million pixels square is as large as the PNG library allows unless told otherwise: 4 TB decoded.
+    // A million pixels square is as large as the PNG library allows unless told otherwise: 4 TB decoded. The
+    // maker reads what is wrong in plain words, with the limit.
     {"PngClaimingHugeSize", "gfx/SceneGameColoringBooks/Gambar2/Kepala.png",
-     [](const fs::path& f) { writeBytes(f, pngClaimingSize(1000000)); }, "undecodable"},
+     [](const fs::path& f) { writeBytes(f, pngClaimingSize(1000000)); },
+     "undecodable: too large: the picture says it is 1000000 x 1000000 pixels, and at most 8192 a side are read"},
+    {"PngClaiming20000Square", "gfx/SceneGameColoringBooks/Gambar4/Bulan.png",
+     [](const fs::path& f) { writeBytes(f, pngClaimingSize(20000)); },
+     "undecodable: too large: the picture says it is 20000 x 20000 pixels, and at most 8192 a side are read"},
     // A header far from the listed size is reported from the header, before any pixel is read.
     {"HeaderFarFromTheListedSize", "gfx/ButtonOk1.png", [](const fs::path& f) { writeBytes(f, pngClaimingSize(8000)); },
      "wrong size"},

@@ -14,14 +14,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -140,9 +149,11 @@ protected:
 };
 
 TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkReturnsToTheMenu) {
-    ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
-                      "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
-                     {{"SDL_AUDIODRIVER", "dummy"}});
+    // A neutral locale leaves the app's own language, Indonesian.
+    ChildProcess app(
+        {TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(), "--events",
+         (m_dir / "events.jsonl").string(), "--script", "-"},
+        {{"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "C.UTF-8"}});
     ASSERT_TRUE(app.started());
     // The menu opens about 10.4 s in; its More apps button has slid into place half a second later.
     run(app, "wait 12");
@@ -221,5 +232,223 @@ TEST_F(CatalogueWindowTest, TheRealPageLoadsShowsOverTheWindowAndItsCloseLinkRet
     app.write("quit\n");
     EXPECT_EQ(app.finish(30), 0) << app.errors();
 }
+
+// ----- a catalogue page that fails, in a window -----
+//
+// The failure's message box is drawn by the app above its running scene: the frames go on, automation answers,
+// the page's own window steps aside so that the box is seen, a click on its OK closes it, and Back then returns
+// to the menu.
+
+// The processes whose parent is `parent` and whose name starts with `name`.
+std::vector<pid_t> childrenNamed(pid_t parent, const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pidText = entry.path().filename().string();
+        if (pidText.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (comm) state ppid ...": the name may hold spaces, so read around its parentheses.
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && line.compare(open + 1, name.size(), name) == 0) {
+            found.push_back(pid_t(std::stoi(pidText)));
+        }
+    }
+    return found;
+}
+
+// The reply to `state`, parsed.
+eng::JsonValue stateOf(ChildProcess& app) {
+    app.write("state\n");
+    const auto reply = app.readLine(30);
+    EXPECT_TRUE(reply) << "state unanswered: " << app.errors();
+    auto parsed = reply ? eng::parseJson(*reply) : std::nullopt;
+    return parsed ? std::move(*parsed) : eng::JsonValue();
+}
+
+// A web server on a port of the loopback address that answers every request with a redirect to `target`, until
+// it is destroyed.
+class RedirectServer {
+public:
+    explicit RedirectServer(std::string target) : m_target(std::move(target)) {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(m_socket, 8) != 0 || getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~RedirectServer() {
+        m_stop = true;
+        if (m_socket >= 0) {
+            shutdown(m_socket, SHUT_RDWR);
+            close(m_socket);
+        }
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    RedirectServer(const RedirectServer&) = delete;
+    RedirectServer& operator=(const RedirectServer&) = delete;
+    int port() const { return m_port; }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd waiting{m_socket, POLLIN, 0};
+            if (poll(&waiting, 1, 100) <= 0) {
+                continue;
+            }
+            const int client = accept(m_socket, nullptr, nullptr);
+            if (client < 0) {
+                continue;
+            }
+            char request[4096];
+            (void)!read(client, request, sizeof request);
+            const std::string reply =
+                "HTTP/1.1 302 Found\r\nLocation: " + m_target + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            (void)!::write(client, reply.data(), reply.size());
+            close(client);
+        }
+    }
+    std::string m_target;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+enum class Failure { MissingPage, RefusedRedirect, HelperKilled };
+
+class CatalogueFailureTest : public CatalogueWindowTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(CatalogueFailureTest, TheBoxShowsWhileTheAppRunsOnItsOkClosesItAndBackReturnsToTheMenu) {
+    fs::create_directories(m_dir / "data");
+    std::string page;
+    std::optional<RedirectServer> server;
+    switch (GetParam()) {
+    case Failure::MissingPage:
+        page = "file://" + (m_dir / "nonexistent.html").string();
+        break;
+    case Failure::RefusedRedirect:
+        // The catalogue's server sends the view on to a kind of address it refuses to follow a redirect to.
+        server.emplace("unknown-scheme://nowhere/");
+        ASSERT_GT(server->port(), 0);
+        page = "http://127.0.0.1:" + std::to_string(server->port()) + "/catalogue.html";
+        break;
+    case Failure::HelperKilled:
+        // A page that never finishes (it waits on a pipe nobody writes), so the helper is killed mid-load.
+        ASSERT_EQ(mkfifo((m_dir / "never.html").c_str(), 0600), 0);
+        page = "file://" + (m_dir / "never.html").string();
+        break;
+    }
+    std::ofstream(m_dir / "data" / "settings.json") << "{\"CATALOGUE_PAGE_URL\":\"" << page << "\"}\n";
+
+    ChildProcess app({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
+                      "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
+                     {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(app.started());
+    run(app, "wait 12");
+    std::size_t at = waitForRecord(app, sceneRecord("SceneMenu"), "SceneMenu", 0, 20);
+    ASSERT_NE(at, std::string::npos);
+    run(app, "tap 950 72");
+    at = waitForRecord(app, sceneRecord("SceneMore"), "SceneMore", at, 10);
+    ASSERT_NE(at, std::string::npos);
+    if (GetParam() == Failure::HelperKilled) {
+        waitForRecord(app, webRecord("load"), "load", at, 10);
+        std::vector<pid_t> helpers;
+        for (int i = 0; i < 40 && helpers.empty(); ++i) {
+            run(app, "wait 0.25");
+            helpers = childrenNamed(app.pid(), "tavitvelora-web");
+        }
+        ASSERT_EQ(helpers.size(), 1u) << "the page helper is not running";
+        run(app, "wait 1");
+        ASSERT_EQ(kill(helpers[0], SIGKILL), 0);
+    }
+    const std::size_t boxed = waitForRecord(
+        app, [](const eng::JsonValue& r) { return field(r, "type") == "msgbox"; }, "msgbox", at, 30);
+    ASSERT_NE(boxed, std::string::npos);
+
+    // While the box is up, frames keep coming (`frames N` answers once N more have been drawn), the scene's clock
+    // runs on and `state` answers, naming the box.
+    run(app, "wait 0.5");
+    const eng::JsonValue before = stateOf(app);
+    run(app, "frames 30");
+    run(app, "wait 1");
+    const eng::JsonValue after = stateOf(app);
+    ASSERT_TRUE(before.get("msgbox") && after.get("msgbox")) << "no box is up";
+    EXPECT_EQ(after.get("msgbox")->string(), "Could not connect to server.\nCheck your internet connection");
+    EXPECT_GT(after.get("t")->number(), before.get("t")->number() + 0.9);
+    EXPECT_EQ(after.get("scene")->string(), "SceneMore");
+
+    // What X shows: the box's OK button (its teal plate) in the app's window, the page's window out of the way.
+    XSync(m_x, False);
+    const Window appWindow = findWindow(m_x, DefaultRootWindow(m_x), "Tavit Velora");
+    ASSERT_NE(appWindow, 0u);
+    int appX = 0, appY = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_x, appWindow, DefaultRootWindow(m_x), 0, 0, &appX, &appY, &child);
+    XImage* screen = XGetImage(m_x, DefaultRootWindow(m_x), appX, appY, 1024, 768, AllPlanes, ZPixmap);
+    ASSERT_NE(screen, nullptr);
+    long sumX = 0, sumY = 0, teal = 0;
+    for (int y = 0; y < 768; y += 2) {
+        for (int x = 0; x < 1024; x += 2) {
+            const unsigned long p = XGetPixel(screen, x, y);
+            if (((p >> 16) & 0xff) == 32 && ((p >> 8) & 0xff) == 184 && (p & 0xff) == 176) {
+                sumX += x;
+                sumY += y;
+                ++teal;
+            }
+        }
+    }
+    XDestroyImage(screen);
+    ASSERT_GT(teal, 1000) << "the box's OK button is not on the screen";
+    const int okX = appX + int(sumX / teal), okY = appY + int(sumY / teal);
+
+    // A person clicks OK: the box goes, the scene under it stays.
+    XTestFakeMotionEvent(m_x, -1, okX, okY, 0);
+    XTestFakeButtonEvent(m_x, 1, True, 0);
+    XTestFakeButtonEvent(m_x, 1, False, 0);
+    XFlush(m_x);
+    run(app, "wait 0.5");
+    const eng::JsonValue closed = stateOf(app);
+    EXPECT_EQ(closed.get("msgbox"), nullptr) << "the box is still up after its OK";
+    EXPECT_EQ(closed.get("scene")->string(), "SceneMore");
+
+    run(app, "key back");
+    EXPECT_NE(waitForRecord(app, sceneRecord("SceneMenu"), "SceneMenu", boxed, 10), std::string::npos);
+    app.write("quit\n");
+    EXPECT_EQ(app.finish(30), 0) << app.errors();
+}
+
+std::string failureName(const ::testing::TestParamInfo<Failure>& param) {
+    switch (param.param) {
+    case Failure::MissingPage:
+        return "MissingPage";
+    case Failure::RefusedRedirect:
+        return "RefusedRedirect";
+    case Failure::HelperKilled:
+        return "HelperKilled";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueFailureTest,
+                         ::testing::Values(Failure::MissingPage, Failure::RefusedRedirect, Failure::HelperKilled),
+                         failureName);
 
 } // namespace

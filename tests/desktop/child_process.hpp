@@ -22,6 +22,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     void write(const std::string& text);
     void closeInput();
     // One line of standard output without its newline; nullopt at end of output or after `timeoutSeconds`.

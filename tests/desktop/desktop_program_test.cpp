@@ -2,6 +2,7 @@
 // the fall-back to headless without a display, and its command line.
 #include "child_process.hpp"
 #include "engine/json.hpp"
+#include "engine/platform.hpp"
 #include "read_file.hpp"
 #include "sdl/sdl_platform.hpp"
 #include "temp_dir.hpp"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -208,6 +212,139 @@ TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
     for (const std::string& line : err) {
         EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("tavitvelora:", 0) == 0) << "not the program's: " << line;
     }
+}
+
+// Start-up says nothing a family need not read: only warnings and errors by default, info and debug lines with
+// --verbose.
+TEST_F(DesktopProgramTest, StartUpIsQuietUnlessVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "default");
+        std::vector<std::string> args = {"--headless", "--script", "-", "--assets", (m_dir / "no-pack").string()};
+        if (verbose) {
+            args.push_back("--verbose");
+        }
+        const ChildResult result = runChild(program(args), "state\nquit\n");
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto err = lines(result.err);
+        const auto has = [&err](const char* part) {
+            return std::any_of(err.begin(), err.end(),
+                               [part](const std::string& l) { return l.find(part) != std::string::npos; });
+        };
+        EXPECT_EQ(has("[debug] main: tavitvelora: installing the application"), verbose) << result.err;
+        // A missing picture is a warning, shown either way.
+        EXPECT_TRUE(has("[warning] TEXTURE")) << result.err;
+    }
+}
+
+// The first start takes the content language from the locale the user reads messages in; a stored choice stays.
+TEST_F(DesktopProgramTest, TheFirstStartTakesTheLanguageFromTheLocale) {
+    const struct {
+        const char* label;
+        std::optional<std::string> lcAll, lcMessages, lang;
+        const char* stored; // the settings file before the start, or nullptr for none
+        std::optional<double> after;
+    } cases[] = {
+        {"English", std::nullopt, std::nullopt, "en_GB.UTF-8", nullptr, 1},
+        {"Indonesian", std::nullopt, std::nullopt, "id_ID.UTF-8", nullptr, 0},
+        {"LC_ALL first", "id_ID.UTF-8", "en_US.UTF-8", "en_US.UTF-8", nullptr, 0},
+        {"LC_MESSAGES before LANG", std::nullopt, "en_US.UTF-8", "id_ID.UTF-8", nullptr, 1},
+        {"neutral", std::nullopt, std::nullopt, "C.UTF-8", nullptr, std::nullopt},
+        {"no locale", std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt},
+        {"stored stays", std::nullopt, std::nullopt, "en_GB.UTF-8", R"({"USER_LANG":0})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(m_dir / "data");
+        if (c.stored) {
+            fs::create_directories(m_dir / "data");
+            std::ofstream(m_dir / "data" / "settings.json") << c.stored;
+        }
+        const ChildResult result = runChild(program({"--headless", "--script", "-"}), "state\nquit\n",
+                                            {{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}});
+        EXPECT_EQ(result.status, 0) << result.err;
+        const auto settings = eng::parseJson(testsupport::readFile(m_dir / "data" / "settings.json"));
+        const eng::JsonValue* value = settings ? settings->get("USER_LANG") : nullptr;
+        EXPECT_EQ(value ? std::optional<double>(value->number()) : std::nullopt, c.after);
+    }
+}
+
+// Seconds of sound in an Ogg Vorbis file: the last page's granule position (samples) over the sample rate of its
+// identification header; 0 when the file is not one.
+double oggSeconds(const fs::path& path) {
+    const std::string data = testsupport::readFile(path);
+    const auto header = data.find("\x01vorbis");
+    const auto last = data.rfind("OggS");
+    if (header == std::string::npos || last == std::string::npos || header + 16 > data.size() ||
+        last + 14 > data.size()) {
+        return 0;
+    }
+    auto little = [&data](std::size_t at, int bytes) {
+        std::uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) {
+            v = v << 8 | std::uint8_t(data[at + std::size_t(i)]);
+        }
+        return v;
+    };
+    const auto rate = little(header + 12, 4);
+    return rate ? double(little(last + 6, 8)) / double(rate) : 0;
+}
+
+// A long run of random tapping over every screen, and the most effects that were sounding at the same moment,
+// from the event log and the lengths of the pack's sounds: the mixer has channels for many times that, so a
+// child's fastest tapping (faster than the monkey's) is never silent.
+TEST_F(DesktopProgramTest, TheMixerHasChannelsToSpareForTheMostEffectsEverPlayingAtOnce) {
+    if (std::string(TAVIT_PROGRAM_ASSET_DIR).empty()) {
+        GTEST_SKIP() << "built without the asset pack: no sound lengths";
+    }
+    const fs::path events = m_dir / "events.jsonl";
+    const ChildResult result =
+        runChild(program({"--headless", "--seed", "1", "--monkey", "10000", "--fair", "--events", events.string()}));
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    std::map<std::string, double> seconds;
+    std::map<double, double> sounding; // id -> the time it ends (infinity while looped)
+    double pausedAt = -1;
+    std::size_t most = 0, effects = 0;
+    for (const std::string& line : lines(testsupport::readFile(events))) {
+        const auto record = eng::parseJson(line);
+        if (!record || record->get("type")->string() != "sound") {
+            continue;
+        }
+        const double t = record->get("t")->number();
+        const std::string op = record->get("op")->string();
+        // A paused channel is still taken; the pause moves the ends of the sounds on by its length.
+        if (pausedAt < 0) {
+            std::erase_if(sounding, [t](const auto& entry) { return entry.second <= t; });
+        }
+        if (op == "effect") {
+            const std::string name = record->get("name")->string();
+            if (!seconds.count(name)) {
+                seconds[name] = oggSeconds(fs::path(TAVIT_PROGRAM_ASSET_DIR) / name);
+            }
+            if (seconds[name] > 0) {
+                const bool loop = record->get("loop")->boolean();
+                sounding[record->get("id")->number()] =
+                    loop ? std::numeric_limits<double>::infinity() : t + seconds[name];
+                most = std::max(most, sounding.size());
+                ++effects;
+            }
+        } else if (op == "effect-stop") {
+            sounding.erase(record->get("id")->number());
+        } else if (op == "effects-stop-all") {
+            sounding.clear();
+        } else if (op == "effects-pause-all" && pausedAt < 0) {
+            pausedAt = t;
+        } else if (op == "effects-resume-all" && pausedAt >= 0) {
+            for (auto& entry : sounding) {
+                entry.second += t - pausedAt;
+            }
+            pausedAt = -1;
+        }
+    }
+    ASSERT_GT(effects, 1000u) << "the run played too few sounds to say anything";
+    EXPECT_GE(most, 2u);
+    std::printf("most effects at once: %zu of %zu played; %d channels\n", most, effects, eng::kEffectChannels);
+    EXPECT_LE(8 * most, std::size_t(eng::kEffectChannels));
 }
 
 TEST_F(DesktopProgramTest, CommandLineMistakesAreExplained) {

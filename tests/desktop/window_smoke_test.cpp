@@ -9,6 +9,9 @@
 #include "sdl/sdl_platform.hpp"
 #include "temp_dir.hpp"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -227,7 +232,7 @@ std::string xWindowState() {
 
 // Every launch in a window comes up in a window a person sees, launch after launch: SDL's video starts once and
 // on the session's own driver, never on its invisible offscreen one. The standard error holds only the program's
-// own lines (its log and its notices), nothing printed by libraries probing for displays that are not there.
+// own lines (its warnings and notices), nothing printed by libraries probing for displays that are not there.
 TEST_F(WindowSmokeTest, EveryLaunchMapsAWindow) {
     const int launches = std::getenv("TAVIT_WINDOW_LAUNCHES") ? std::atoi(std::getenv("TAVIT_WINDOW_LAUNCHES")) : 12;
     int mapped = 0;
@@ -252,6 +257,9 @@ TEST_F(WindowSmokeTest, EveryLaunchMapsAWindow) {
         for (std::string line; std::getline(errors, line);) {
             EXPECT_TRUE(line.rfind("[", 0) == 0 || line.rfind("tavitvelora:", 0) == 0)
                 << "launch " << launch << ": a line that is not the program's: " << line;
+            // And of those, only warnings and errors: the renderer and sound notes are for --verbose.
+            EXPECT_TRUE(line.rfind("[info]", 0) != 0 && line.rfind("[debug]", 0) != 0)
+                << "launch " << launch << ": said without --verbose: " << line;
         }
         EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << window.errors();
     }
@@ -277,6 +285,97 @@ TEST_F(WindowSmokeTest, ADriverTalksToTheWindowOnStandardInput) {
     EXPECT_TRUE(eng::ScriptRunner::isOkReply(*second)) << *second;
     EXPECT_EQ(window.finish(30), 0) << window.errors();
     EXPECT_EQ(window.errors().find("running headless"), std::string::npos) << "it must really have used the window";
+}
+
+// Where X has the program's window and how big it is, as xwininfo reports it: "X,Y WxH", or what went wrong.
+std::string xWindowGeometry() {
+    const ChildResult r = runChild({"/usr/bin/xwininfo", "-display", PrivateXvfb::display, "-name", kTitle});
+    auto number = [&r](const std::string& label) {
+        const auto at = r.out.find(label);
+        return at == std::string::npos ? std::string("?")
+                                       : std::to_string(std::atoi(r.out.c_str() + at + label.size()));
+    };
+    if (r.status != 0) {
+        return "no window: " + r.err;
+    }
+    return number("Absolute upper-left X:") + "," + number("Absolute upper-left Y:") + " " + number("Width:") + "x" +
+           number("Height:");
+}
+
+// F11 and Alt+Enter toggle full screen (the whole 1024 x 768 screen of the private server), the choice is kept
+// in the settings, and the next start comes up the way the last one was left.
+TEST_F(WindowSmokeTest, FullScreenTogglesWithF11AndAltEnterAndIsRemembered) {
+    Display* x = XOpenDisplay(PrivateXvfb::display.c_str());
+    ASSERT_NE(x, nullptr);
+    const fs::path settings = m_dir / "data" / "settings.json";
+    auto fullscreenSetting = [&settings]() -> std::string {
+        const auto parsed = eng::parseJson(testsupport::readFile(settings));
+        const eng::JsonValue* value = parsed ? parsed->get("DESKTOP_FULLSCREEN") : nullptr;
+        return value ? (value->boolean() ? "true" : "false") : "none";
+    };
+    auto start = [this](std::vector<std::string> extra) {
+        std::vector<std::string> argv = {TAVITVELORA_BIN,           "--size",   "640x480", "--data",
+                                         (m_dir / "data").string(), "--script", "-"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return std::make_unique<ChildProcess>(
+            argv, std::map<std::string, std::optional<std::string>>{{"SDL_AUDIODRIVER", "dummy"}});
+    };
+    auto run = [](ChildProcess& app, const std::string& command) {
+        app.write(command + "\n");
+        const auto reply = app.readLine(30);
+        ASSERT_TRUE(reply && eng::ScriptRunner::isOkReply(*reply)) << command << ": " << app.errors();
+    };
+    // Keys go where the pointer is (no window manager gives focus), so the pointer is put on the window first.
+    auto press = [x](bool alt, KeySym key) {
+        XTestFakeMotionEvent(x, -1, 100, 100, 0);
+        const KeyCode altKey = XKeysymToKeycode(x, XK_Alt_L), code = XKeysymToKeycode(x, key);
+        if (alt) {
+            XTestFakeKeyEvent(x, altKey, True, 0);
+        }
+        XTestFakeKeyEvent(x, code, True, 0);
+        XTestFakeKeyEvent(x, code, False, 0);
+        if (alt) {
+            XTestFakeKeyEvent(x, altKey, False, 0);
+        }
+        XFlush(x);
+    };
+
+    auto app = start({});
+    ASSERT_TRUE(app->started());
+    run(*app, "wait 0.5");
+    const std::string windowed = xWindowGeometry();
+    EXPECT_EQ(windowed.substr(windowed.find(' ') + 1), "640x480");
+    press(false, XK_F11);
+    run(*app, "wait 1");
+    EXPECT_EQ(xWindowGeometry(), "0,0 1024x768");
+    EXPECT_EQ(fullscreenSetting(), "true");
+    press(true, XK_Return);
+    run(*app, "wait 1");
+    EXPECT_EQ(xWindowGeometry(), windowed) << "back to the window's own place and size";
+    EXPECT_EQ(fullscreenSetting(), "false");
+    press(false, XK_F11);
+    run(*app, "wait 1");
+    EXPECT_EQ(xWindowGeometry(), "0,0 1024x768");
+    app->write("quit\n");
+    EXPECT_EQ(app->finish(30), 0) << app->errors();
+
+    // Left in full screen: the next start comes up in it.
+    app = start({});
+    run(*app, "wait 1");
+    EXPECT_EQ(xWindowGeometry(), "0,0 1024x768");
+    press(false, XK_F11);
+    run(*app, "wait 1");
+    app->write("quit\n");
+    EXPECT_EQ(app->finish(30), 0) << app->errors();
+    EXPECT_EQ(fullscreenSetting(), "false");
+
+    // --fullscreen starts in it whatever the setting says.
+    app = start({"--fullscreen"});
+    run(*app, "wait 1");
+    EXPECT_EQ(xWindowGeometry(), "0,0 1024x768");
+    app->write("quit\n");
+    EXPECT_EQ(app->finish(30), 0) << app->errors();
+    XCloseDisplay(x);
 }
 
 } // namespace

@@ -343,5 +343,78 @@ TEST(SoundPlayerMusicClock, LeadIsFrameTimeSinceTheStartMinusTheDevicePosition) 
     EXPECT_FALSE(sound.musicLeadSeconds()) << "missing file";
 }
 
+// In a window the message box is the director's overlay: the scene under it keeps running but hears nothing,
+// its OK (or Back) closes it, and a box shown while one is up waits its turn. The event log only ever has the
+// "msgbox" records.
+TEST(Services, TheWindowMessageBoxRunsAboveTheSceneAndTakesItsInputUntilClosed) {
+    test::TestEngine te({.headless = false});
+    Director& director = te.engine->director();
+    auto scene = Scene::create("Below");
+    int touches = 0, keys = 0, ticks = 0;
+    scene->addTouchListener({.began = [&](const Touch&) { return ++touches, true; }});
+    scene->addKeyListener({.released = [&](KeyCode) { ++keys; }});
+    scene->schedule([&](double) { ++ticks; }, 0, "tick");
+    director.runWithScene(scene);
+    te.step();
+
+    MessageBox& box = te.engine->messageBox();
+    EXPECT_FALSE(box.shownTitle());
+    box.show("Screenshot Captured", "Saved in your Pictures folder as a.png");
+    box.show("Second", "waits");
+    EXPECT_EQ(box.shownTitle(), "Screenshot Captured");
+    ASSERT_NE(director.overlay(), nullptr);
+    const Vec2 ok = *box.okButtonCentre();
+
+    // Beside the panel and on the panel away from OK: nothing happens, the scene hears nothing, and runs on.
+    const int ticksBefore = ticks;
+    for (const Vec2 p : {Vec2{10, 10}, Vec2{ok.x, ok.y + 120}}) {
+        director.queueTouch(Director::TouchPhase::Began, p);
+        director.queueTouch(Director::TouchPhase::Ended, p);
+        te.step();
+    }
+    director.queueKey(KeyCode::Space, true);
+    director.queueKey(KeyCode::Space, false);
+    te.step(3);
+    EXPECT_EQ(box.shownTitle(), "Screenshot Captured");
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_GE(ticks, ticksBefore + 5) << "the scene below stopped";
+
+    // A finger that lands on OK and slides off does not close it; one lifted on OK does, and the next box shows.
+    director.queueTouch(Director::TouchPhase::Began, ok);
+    director.queueTouch(Director::TouchPhase::Moved, {ok.x + 400, ok.y});
+    director.queueTouch(Director::TouchPhase::Ended, {ok.x + 400, ok.y});
+    te.step();
+    EXPECT_EQ(box.shownTitle(), "Screenshot Captured");
+    director.queueTouch(Director::TouchPhase::Began, ok);
+    director.queueTouch(Director::TouchPhase::Ended, ok);
+    te.step();
+    EXPECT_EQ(box.shownTitle(), "Second");
+
+    // Back closes the last one; then the scene hears touches and keys again.
+    director.queueKey(KeyCode::Back, true);
+    director.queueKey(KeyCode::Back, false);
+    te.step();
+    EXPECT_FALSE(box.shownTitle());
+    EXPECT_EQ(director.overlay(), nullptr);
+    EXPECT_EQ(keys, 0) << "the Back that closed the box is not heard below";
+    director.queueTouch(Director::TouchPhase::Began, {10, 10});
+    director.queueTouch(Director::TouchPhase::Ended, {10, 10});
+    te.step();
+    EXPECT_EQ(touches, 1);
+
+    std::vector<std::string> boxes;
+    for (const std::string& line : te.engine->events().lines()) {
+        if (line.find("\"type\":\"msgbox\"") != std::string::npos) {
+            boxes.push_back(line);
+        }
+    }
+    EXPECT_EQ(
+        boxes,
+        (std::vector<std::string>{
+            R"({"t":0.016667,"type":"msgbox","title":"Screenshot Captured","message":"Saved in your Pictures folder as a.png"})",
+            R"({"t":0.016667,"type":"msgbox","title":"Second","message":"waits"})"}));
+}
+
 } // namespace
 } // namespace eng

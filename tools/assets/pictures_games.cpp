@@ -138,14 +138,16 @@ void paintSea(cairo_t* cr, double w, double h) {
     }
 }
 
+// The page's buttons lie over its left edge (the tool bar, up to x 150) and its top right corner (Back, from x 890
+// down to y 135): the sun, the moon and the cloud keep clear of both, so no button covers a face.
 void paintStickerBackground(Canvas& c, int n) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     switch (n) {
     case 1:
         paintSky(cr, w, h, hex(0x7cc8ff), hex(0xd8f2ff));
-        drawThing(cr, Thing::Sun, 880, 120, 190);
-        drawThing(cr, Thing::Cloud, 230, 140, 170);
+        drawThing(cr, Thing::Sun, 740, 125, 180);
+        drawThing(cr, Thing::Cloud, 320, 140, 170);
         paintHills(cr, w, h, h * 0.62, hex(0x8fdc6a), 30, 0.5);
         paintHills(cr, w, h, h * 0.8, kGreen, 20, 2.0);
         break;
@@ -155,12 +157,12 @@ void paintStickerBackground(Canvas& c, int n) {
     case 3:
         paintSky(cr, w, h, kNight, kNightLow);
         paintStars(cr, w, h, 150, 91);
-        drawThing(cr, Thing::Moon, 840, 150, 200);
+        drawThing(cr, Thing::Moon, 760, 160, 190);
         paintHills(cr, w, h, h * 0.82, hex(0x2d4a8a), 20, 1.7);
         break;
     case 4:
         paintSky(cr, w, h, hex(0x8fd8ff), hex(0xfff0c8));
-        drawThing(cr, Thing::Sun, 150, 120, 170);
+        drawThing(cr, Thing::Sun, 300, 125, 170);
         paintHills(cr, w, h, h * 0.55, hex(0x3fa8e8), 8, 0.1);
         paintHills(cr, w, h, h * 0.72, hex(0xf6d98f), 14, 1.4);
         break;
@@ -414,7 +416,8 @@ void addGamePictures(PictureRules& r) {
         cairo_t* cr = c.cr();
         paintSky(cr, c.width(), c.height(), hex(0x101c4f), hex(0x34509e));
         paintStars(cr, c.width(), c.height(), 140, 121);
-        drawThing(cr, Thing::Planet, 960, 700, 150);
+        // The planet keeps to the strip right of the answer column, where no panel or button covers it.
+        drawThing(cr, Thing::Planet, 972, 410, 100);
         softGlow(cr, 80, 120, 120, hex(0xb38cff), 0.3);
     });
     r.add(O + "PanelText.png", [](Canvas& c, int) { drawPanel(c, kCream, kBlue, 30, 3); });

@@ -277,7 +277,8 @@ void addScenePictures(PictureRules& r) {
     });
     r.add(R + "GarisCahaya.png", [](Canvas& c, int) { paintRaysPicture(c, 16, hex(0xffe27a), 0.55); });
     // The same panel follows every score, so it carries no row of stars a child could count: a ribbon along the
-    // bottom and twinkles scattered round the edge, with the middle left for the character.
+    // bottom with a word of praise that suits any score, and twinkles scattered round the edge, with the middle
+    // left for the character.
     r.add(R + "PanelBintang.png", [](Canvas& c, int) {
         cairo_t* cr = c.cr();
         const double w = c.width(), h = c.height();
@@ -304,6 +305,8 @@ void addScenePictures(PictureRules& r) {
         setColour(cr, kWhite, 0.45);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
+        // A word of praise on the band, where it sags lowest: kind whatever the score.
+        label(cr, "Well played!", w / 2, h - 62, 24, {.fill = kWhite, .outlineWidth = 5, .maxWidth = w - 260});
         struct Twinkle {
             double x, y, size;
             Rgb colour;

@@ -3,6 +3,7 @@
 #include "pictures.hpp"
 #include "things.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assets {
@@ -55,6 +56,36 @@ void paintCloudBank(Canvas& c, Rgb colour, int bumps) {
     const double w = c.width(), h = c.height();
     cloudPath(cr, w / 2, h * 0.5, w / 2 - 6, h / 2 - 8, bumps);
     cairo_rectangle(cr, 14, h * 0.5, w - 28, h * 0.5 + 4);
+    fillStickerOutlined(cr, colour, 2.5);
+}
+
+// A long low strip of cloud along the bottom of the screen: round bumps of a few sizes side by side along its top,
+// rounded ends that come down to the bottom, a body that runs out at the bottom edge. Every bump lies whole
+// inside the picture, so none is cut flat.
+void paintCloudStrip(Canvas& c, Rgb colour, int bumps) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    constexpr double kMargin = 5; // room for the outline
+    const double spacing = (w - 2 * kMargin) / bumps;
+    const double big = std::min(spacing * 0.68, (h - kMargin) * 0.32);
+    const double line = kMargin + big * 1.15; // where the bumps' centres run
+    for (int i = 0; i < bumps; ++i) {
+        // Alternating sizes, the ends the largest, so the strip's top is not a row of equal scallops.
+        const bool end = i == 0 || i == bumps - 1;
+        const double r = end ? big * 1.12 : (i % 2 ? big * 0.86 : big);
+        const double x = kMargin + spacing * (i + 0.5);
+        const double y = end ? h - r * 0.72 : line + (big * 1.15 - r) * 0.6 + (i % 3 == 1 ? big * 0.12 : 0);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, std::clamp(x, kMargin + r, w - kMargin - r), y, r, 0, 2 * kPi);
+    }
+    // The body joins the bumps and the rounded ends; its corners lie inside the second and the last but one bump.
+    const double inset = kMargin + spacing * 1.5;
+    cairo_new_sub_path(cr);
+    cairo_rectangle(cr, inset, line, w - 2 * inset, h - line + 6);
+    // ... and lower down, between the centres of the two rounded ends.
+    const double endRadius = big * 1.12, lower = h - endRadius * 1.2;
+    cairo_new_sub_path(cr);
+    cairo_rectangle(cr, kMargin + endRadius, lower, w - 2 * (kMargin + endRadius), h - lower + 6);
     fillStickerOutlined(cr, colour, 2.5);
 }
 
@@ -380,7 +411,7 @@ void addSongPictures(PictureRules& r) {
     r.add(V + "Scene3AwanTengah.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xe8e0ff), 9); });
     r.add(V + "Scene3AwanPojokKanan.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 9); });
     r.add(V + "Scene3AwanPojokKiri.png", [](Canvas& c, int) { paintCloudBank(c, hex(0xf0ecff), 8); });
-    r.add(V + "AwanDepan.png", [](Canvas& c, int) { paintCloudBank(c, kWhite, 14); });
+    r.add(V + "AwanDepan.png", [](Canvas& c, int) { paintCloudStrip(c, kWhite, 13); });
     r.add(V + "Scene3TuviTanganKiri.png",
           [](Canvas& c, int) { limb(c.cr(), 6, c.height() - 6, c.width() - 10, 10, 8, kSkin, kSkin, 8); });
     r.add(V + "Scene3TuviTanganKanan.png",

@@ -323,10 +323,12 @@ void addInterfacePictures(PictureRules& r) {
         return [=](cairo_t* cr, double cx, double cy, double size) {
             drawThing(cr, thing, cx - size * 0.42, cy - size * 0.06, size * 0.54);
             drawIcon(cr, icon, cx - size * 0.1, cy - size * 0.3, size * 0.3, kYellow);
+            // The word has the room between the picture and the face's edge, with a margin on the right as wide
+            // as the one the picture leaves on the left; a longer word is drawn smaller rather than touch the edge.
             LabelStyle s;
             s.outlineWidth = 7;
-            s.maxWidth = size * 0.8;
-            label(cr, word, cx + size * 0.33, cy + size * 0.02, size * 0.36, s);
+            s.maxWidth = size * 0.7;
+            label(cr, word, cx + size * 0.29, cy + size * 0.02, size * 0.36, s);
         };
     };
     r.button(M + "ButtonSong", kBlue, ButtonShape::Rounded, bigButton(Thing::Star, Icon::Note, "Sing"));

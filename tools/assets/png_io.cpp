@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace assets {
@@ -84,6 +86,25 @@ FilePtr openPng(const std::string& file, std::string* error) {
     png_byte signature[8] = {};
     if (std::fread(signature, 1, 8, in.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
         setError(error, "not a PNG file");
+        return nullptr;
+    }
+    // The size the header claims, read here so that a picture too large to load is named in plain words (the
+    // PNG library would say "Image width exceeds user limit in IHDR"); the library reads the header again.
+    png_byte ihdr[16] = {};
+    if (std::fread(ihdr, 1, sizeof ihdr, in.get()) == sizeof ihdr && std::memcmp(ihdr + 4, "IHDR", 4) == 0) {
+        auto bigEndian = [](const png_byte* p) {
+            return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        };
+        const std::uint32_t width = bigEndian(ihdr + 8), height = bigEndian(ihdr + 12);
+        if (width > std::uint32_t(kMaxPngSide) || height > std::uint32_t(kMaxPngSide)) {
+            setError(error, "too large: the picture says it is " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels, and at most " + std::to_string(kMaxPngSide) +
+                                " a side are read");
+            return nullptr;
+        }
+    }
+    if (std::fseek(in.get(), 8, SEEK_SET) != 0) {
+        setError(error, "cannot read");
         return nullptr;
     }
     return in;

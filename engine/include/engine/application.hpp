@@ -18,6 +18,8 @@ public:
     virtual bool didFinishLaunching() = 0;
     virtual void didEnterBackground() = 0;
     virtual void willEnterForeground() = 0;
+    // The window's size in pixels changed (resized, full screen or back); the director has the new size.
+    virtual void didChangeFrameSize() {}
 
     // The installed application, or nullptr.
     static Application* instance();

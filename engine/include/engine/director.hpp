@@ -47,6 +47,13 @@ public:
     Scene* runningScene() const;
     bool isInTransition() const;
 
+    // ----- overlay -----
+    // A node drawn above the running scene and any fade, which takes every touch and key while it is set (the
+    // engine's own message box in a window). Its actions and timers run each frame as a scene's do; the scene
+    // below keeps running and drawing, it only hears nothing. Setting or clearing it cancels the fingers down.
+    void setOverlay(NodePtr overlay);
+    Node* overlay() const;
+
     // ----- resolution -----
     // Window size in pixels; the desktop sets it from the window, headless from --size.
     void setFrameSize(int widthPixels, int heightPixels);

@@ -113,6 +113,12 @@ public:
 using SoundId = std::uint32_t;
 inline constexpr SoundId kNoSound = 0xFFFFFFFFu; // what a disabled or failed effect returns
 
+// How many effects a sound device mixes at once; one more is silent. The most ever heard at once in long monkey
+// runs (four of 200,000 events, plain and fair, the demo pack) is 6; the monkey acts every 100-300 ms, a child's
+// fastest tapping with both hands is about three times that pace, and a pack's sounds may well be twice the demo's
+// length, so the channels allow eight times the measured peak, and more.
+inline constexpr int kEffectChannels = 64;
+
 // Low-level sound device. Paths are full file paths. The engine's SoundPlayer sits in front of it, keeps the
 // observable state the app queries and writes the event log.
 class AudioBackend {
@@ -157,7 +163,19 @@ enum class KeyCode : int {
 };
 
 struct PlatformEvent {
-    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Minimized, Restored, Resized };
+    // ToggleFullscreen: the person asked for full screen or back (F11, Alt+Enter on the desktop).
+    enum class Kind {
+        Quit,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Minimized,
+        Restored,
+        Resized,
+        ToggleFullscreen
+    };
     Kind kind = Kind::Quit;
     Vec2 pixel;                // pointer position in window pixels, origin top left, y down
     int width = 0, height = 0; // Resized: new window size in pixels
@@ -176,6 +194,10 @@ public:
     virtual bool vsyncAccepted() { return false; }
     // Turns presenting in step with the display off (or on again) where the renderer can; false when it cannot.
     virtual bool setVsync(bool /*on*/) { return false; }
+    // Full screen (the screen's own size, no border) or back to the window; false where it cannot be done. The
+    // new size arrives as a Resized event.
+    virtual bool setFullscreen(bool /*on*/) { return false; }
+    virtual bool isFullscreen() { return false; }
 };
 
 // ----- embedded web views -----

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -20,6 +21,7 @@
 namespace eng {
 
 class EventLog;
+class Node;
 
 // Files: the asset root (read only) and the writable directory (per user).
 class FileSystem {
@@ -119,16 +121,35 @@ private:
     bool m_headless;
 };
 
-// A modal message box in a window; only the "msgbox" event headless.
+// The app's message box: a "msgbox" event always; in a window also a box the engine draws itself above the
+// running scene (the director's overlay), with the title, the text and one OK. The scene keeps running and
+// drawing under it while the box takes every touch and key; OK, Enter or Back closes it. Boxes shown while one
+// is up wait their turn. Headless nothing is drawn, so nothing waits for a person.
 class MessageBox {
 public:
-    MessageBox(SystemShell& shell, EventLog& events, bool headless);
+    MessageBox(EventLog& events, bool headless);
+    ~MessageBox();
+    MessageBox(const MessageBox&) = delete;
+    MessageBox& operator=(const MessageBox&) = delete;
     void show(const std::string& title, const std::string& message);
+    // The title of the box on the screen; nullopt when none is up.
+    std::optional<std::string> shownTitle() const;
+    // Closes the box on the screen, as its OK does, and brings up the next one waiting.
+    void dismiss();
+    // Where the box's OK button lies, in design units (the centre); nullopt when no box is up.
+    std::optional<Vec2> okButtonCentre() const;
 
 private:
-    SystemShell& m_shell;
+    void showNext();
     EventLog& m_events;
     bool m_headless;
+    struct Pending {
+        std::string title, message;
+    };
+    std::deque<Pending> m_waiting;
+    std::optional<std::string> m_shown;
+    std::shared_ptr<Node> m_box;
+    Vec2 m_okCentre;
 };
 
 // Static calls into host classes by class path ("com/x/Y"), method name and type descriptor ("(Ljava/lang/String;)V").

@@ -26,7 +26,7 @@
 namespace eng::sdl_internal {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = kEffectChannels;
 
 // The sound drivers this session offers, in SDL's order of preference, or "" when none is visible. Left to
 // itself SDL tries them all, and ALSA's library prints a page of errors of its own on a machine without a sound
@@ -157,6 +157,10 @@ public:
             return id;
         }
         m_channelIds[std::size_t(channel)] = id;
+        if (const int playing = Mix_Playing(-1); playing > m_mostPlaying) {
+            m_mostPlaying = playing;
+            ENG_LOG(Debug, "SOUND", "%d of %d channels playing at once, the most so far", playing, kChannels);
+        }
         Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
         // pan -1 = left only, 0 = centre (both full), 1 = right only.
         const float p = std::clamp(pan, -1.0f, 1.0f);
@@ -258,6 +262,7 @@ private:
     int m_musicVolume = MIX_MAX_VOLUME;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
     std::vector<SoundId> m_channelIds;
+    int m_mostPlaying = 0; // the most channels busy at once so far (a paused one counts), for --verbose
     std::set<std::string> m_warned;
     SoundId m_nextId = 1;
     bool m_closed = false;

@@ -2,7 +2,8 @@
 //
 // Implemented features:
 //  [X] Open URL through the system's opener (SDL_OpenURL)
-//  [X] Modal message box over the window (SDL_ShowSimpleMessageBox), written to the log as well
+//  [-] System message box: the engine draws its own box in the window instead (the system's box stops the frame
+//      loop until it is closed, and on X11 it forks a copy of the app that can hang on a lock held at the fork)
 #include "engine/log.hpp"
 #include "sdl/sdl_internal.hpp"
 
@@ -23,12 +24,8 @@ public:
         return true;
     }
 
-    void showMessageBox(const std::string& title, const std::string& message) override {
-        ENG_LOG(Info, "SHELL", "message box \"%s\": %s", title.c_str(), message.c_str());
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), m_window) != 0) {
-            ENG_LOG(Warning, "SHELL", "cannot show the message box: %s", SDL_GetError());
-        }
-    }
+    // Never called in a window: the engine's MessageBox draws the box above the scene.
+    void showMessageBox(const std::string&, const std::string&) override {}
 
 private:
     // The platform's own window slot, read at each call: the engine keeps references to this shell from before

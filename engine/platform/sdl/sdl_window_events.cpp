@@ -4,9 +4,11 @@
 //  [X] Left mouse button as the finger: down, moves while held, up (touch screens arrive as SDL's mouse events)
 //  [X] Escape, Backspace and the Back key of a remote (AC_BACK) as KeyCode::Back; Return and Space by name
 //  [X] Window minimised and restored, resized (reported in renderer pixels), closed
+//  [X] Full screen on the desktop's own resolution; F11 and Alt+Enter ask for it (or back)
 //  [X] Monotonic clock from the performance counter
 //  [X] Whether the renderer accepted vsync
 //  [ ] Multi-touch: only one finger
+#include "engine/log.hpp"
 #include "sdl/sdl_internal.hpp"
 
 #include <SDL2/SDL.h>
@@ -55,6 +57,39 @@ public:
 
     bool setVsync(bool on) override { return SDL_RenderSetVSync(m_renderer, on ? 1 : 0) == 0; }
 
+    // The desktop's own mode: no change of the screen's resolution, the window only covers the screen. The
+    // window is first made borderless and laid over the whole screen by hand, because a window manager is what
+    // carries out SDL's full-screen request on X11, and without one (a bare X server, a kiosk) nothing else would
+    // move it; with a window manager both lead to the same place. Going back restores the window's own place and size.
+    bool setFullscreen(bool on) override {
+        if (on == isFullscreen()) {
+            return true;
+        }
+        if (on) {
+            SDL_Rect screen{};
+            const int display = SDL_GetWindowDisplayIndex(m_window);
+            if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) {
+                ENG_LOG(Warning, "WINDOW", "cannot go full screen: %s", SDL_GetError());
+                return false;
+            }
+            SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+            SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+            SDL_SetWindowPosition(m_window, screen.x, screen.y);
+            SDL_SetWindowSize(m_window, screen.w, screen.h);
+        }
+        if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            ENG_LOG(Warning, "WINDOW", "cannot %s full screen: %s", on ? "go" : "leave", SDL_GetError());
+        }
+        if (!on && m_windowed.w > 0) {
+            SDL_SetWindowBordered(m_window, SDL_TRUE);
+            SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+            SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        }
+        return true;
+    }
+    bool isFullscreen() override { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
     void sizeInPixels(int& width, int& height) override {
         if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) {
             SDL_GetWindowSize(m_window, &width, &height);
@@ -88,6 +123,13 @@ private:
         case SDL_KEYUP:
             if (event.key.repeat) {
                 return false;
+            }
+            if (event.key.keysym.sym == SDLK_F11 ||
+                ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                 (event.key.keysym.mod & KMOD_ALT) != 0)) {
+                // The toggle on the key going down; its release is nobody's.
+                out.kind = PlatformEvent::Kind::ToggleFullscreen;
+                return event.type == SDL_KEYDOWN;
             }
             out.kind = event.type == SDL_KEYDOWN ? PlatformEvent::Kind::KeyDown : PlatformEvent::Kind::KeyUp;
             out.key = mapKey(event.key.keysym.sym);
@@ -124,6 +166,7 @@ private:
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
+    SDL_Rect m_windowed{}; // the window's place and size before it went full screen
     double m_frequency;
     Uint64 m_start;
 };
