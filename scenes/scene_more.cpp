@@ -133,6 +133,13 @@ bool SceneMore::onWebViewShouldStartLoading(eng::WebView* /*view*/, const std::s
         return false;
     }
     if (m_pageLoadedOnce) {
+        // A page that hands links over faster than a child taps is navigating by itself: the link is neither
+        // handed over nor followed by a fresh catalogue until a second has passed since the last one.
+        if (!eng::engine().webViews().linkPace().admit(eng::engine().director().time())) {
+            ENG_LOG(Warning, "CATALOGUE", "not following \"%s\": the page hands over links faster than one a second",
+                    url.c_str());
+            return false;
+        }
         const bool handed = eng::UrlOpener::isAllowed(url);
         if (handed) {
             GlobalVar::jniShowUrl(url);
@@ -148,6 +155,13 @@ bool SceneMore::onWebViewShouldStartLoading(eng::WebView* /*view*/, const std::s
         }
         // A refused kind of address is not loaded in the view either.
         return handed;
+    }
+    // Loading: the catalogue itself, its redirects and its frames, all within its own site; nothing else is
+    // loaded (a frame of a local file, a script address, a custom scheme).
+    if (!eng::WebSite(m_catalogueAddress).contains(url)) {
+        ENG_LOG(Warning, "CATALOGUE", "refusing \"%s\" while the catalogue loads: it is outside the catalogue's site",
+                url.c_str());
+        return false;
     }
     if (m_webView) {
         m_webView->setVisible(false);

@@ -6,7 +6,13 @@
 //
 // Only http, https and mailto addresses are handed to the browser: the page is outside content, and any other
 // kind of address (file, javascript, data, intent, a custom scheme other than the exit address) is refused with
-// a log line, with the catalogue otherwise going on as for a handed-over link.
+// a log line, with the catalogue otherwise going on as for a handed-over link. A page that hands links over
+// faster than one a second (a script navigating by itself) has the later ones refused, with a log line, and no
+// fresh catalogue, until a second has passed since the last one went ahead (the engine's LinkPace).
+//
+// While the catalogue loads (before its first load has finished, and again in each fresh catalogue), the view may
+// load only addresses within the catalogue's own site (eng::WebSite: its origin, or for a file: catalogue its
+// own folder), which are its redirects and its frames; anything else is refused with a log line.
 //
 // It does not use the opening and closing of the common pattern: no touch listener, the Back key acts on its
 // release, and it leaves through its own exit() and finish().

@@ -168,5 +168,73 @@ TEST(WebView, TheDumpShowsItsKindAndAddress) {
     EXPECT_TRUE(node.get("open")->boolean());
 }
 
+// What a page may load on its own: within its origin, or for a file: page within its folder; the tricks that
+// read as another site (a user name before the host, an encoded climb out of the folder) are outside.
+TEST(WebSite, APageReachesOnlyItsOwnOriginOrFolder) {
+    struct Case {
+        const char* page;
+        const char* url;
+        bool within;
+    };
+    const Case cases[] = {
+        {"https://apps.kelvo.example/catalogue?lang=id", "https://apps.kelvo.example/catalogue?lang=id", true},
+        {"https://apps.kelvo.example/catalogue?lang=id", "https://apps.kelvo.example/other/page.html#top", true},
+        {"https://apps.kelvo.example/catalogue", "HTTPS://Apps.Kelvo.Example:443/x", true},
+        {"https://apps.kelvo.example/catalogue", "https://apps.kelvo.example", true},
+        {"http://apps.kelvo.example:8080/c", "http://apps.kelvo.example:8080/d", true},
+        {"https://apps.kelvo.example/catalogue", "http://apps.kelvo.example/catalogue", false},
+        {"https://apps.kelvo.example/catalogue", "https://apps.kelvo.example:8443/catalogue", false},
+        {"https://apps.kelvo.example/catalogue", "https://ads.kelvo.example/catalogue", false},
+        {"https://apps.kelvo.example/catalogue", "https://apps.kelvo.example@evil.example/", false},
+        {"https://apps.kelvo.example/catalogue", "https://apps.kelvo.example.evil.example/", false},
+        {"https://apps.kelvo.example/catalogue", "https://apps.kelvo%2eexample/", false},
+        {"https://apps.kelvo.example/catalogue", "https:apps.kelvo.example/", false},
+        {"https://apps.kelvo.example/catalogue", "file:///etc/passwd", false},
+        {"https://apps.kelvo.example/catalogue", "javascript:alert(1)", false},
+        {"https://apps.kelvo.example/catalogue", "data:text/html,hi", false},
+        {"https://apps.kelvo.example/catalogue", "about:blank", false},
+        {"https://apps.kelvo.example/catalogue", "intent://scan/#Intent;end", false},
+        {"https://apps.kelvo.example/catalogue", "market://details?id=x", false},
+        {"https://apps.kelvo.example/catalogue", "ftp://apps.kelvo.example/", false},
+        {"https://apps.kelvo.example/catalogue", "tavitvelora://catalogue/other", false},
+        {"https://apps.kelvo.example/catalogue", "", false},
+        {"file:///pack/internal/catalogue/index.html?lang=id", "file:///pack/internal/catalogue/index.html?lang=id",
+         true},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue/pictures/a.png", true},
+        {"file:///pack/internal/catalogue/index.html", "file://localhost/pack/internal/catalogue/b.html", true},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue/./b.html", true},
+        {"file:///pack/My%20Pack/index.html", "file:///pack/My Pack/b.html", true},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/secret.txt", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue/../secret.txt", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue/%2e%2e/secret.txt", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue/%2e%2e%2fsecret.txt", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue2/x.html", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///pack/internal/catalogue", false},
+        {"file:///pack/internal/catalogue/index.html", "file://elsewhere/pack/internal/catalogue/b.html", false},
+        {"file:///pack/internal/catalogue/index.html", "file:///etc/passwd", false},
+        {"file:///pack/internal/catalogue/index.html", "https://apps.kelvo.example/", false},
+        {"javascript:alert(1)", "javascript:alert(1)", false},
+        {"tavitvelora://catalogue/", "tavitvelora://catalogue/", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebSite(c.page).contains(c.url), c.within) << c.page << " -> " << c.url;
+    }
+    EXPECT_FALSE(WebSite("data:text/html,hi").isValid());
+    EXPECT_TRUE(WebSite("file:///pack/index.html").isValid());
+}
+
+TEST(LinkPace, HoldsLinksToOneASecond) {
+    LinkPace pace;
+    struct Step {
+        double seconds;
+        bool admitted;
+    };
+    const Step steps[] = {{5.0, true},  {5.0, false}, {5.5, false}, {5.99, false}, {6.0, true},
+                          {6.2, false}, {9.0, true},  {2.0, true},  {2.5, false}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(pace.admit(s.seconds), s.admitted) << s.seconds;
+    }
+}
+
 } // namespace
 } // namespace eng

@@ -5,6 +5,9 @@
 #include "scenes/scene_more.hpp"
 #include "tests/scenes/app_fixture.hpp"
 
+#include <filesystem>
+#include <span>
+
 using apptest::AppHarness;
 using apptest::LogCapture;
 
@@ -289,6 +292,108 @@ TEST(SceneMore, OnlyWebAndMailLinksAreHandedToTheBrowser) {
         EXPECT_NE(fresh, first);
         EXPECT_FALSE(fresh->isExiting());
     }
+}
+
+// While the catalogue loads (the first one, and the fresh one after a handed-over link), the view loads only the
+// catalogue's own site: its redirects and frames there; everything else is refused with a line, opens nothing and
+// leaves the catalogue loading.
+TEST(SceneMore, WhileLoadingOnlyTheCataloguesOwnSiteIsLoaded) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const std::string web = "https://apps.kelvo.example/catalogue";
+    const Case webCases[] = {
+        {"https://apps.kelvo.example/catalogue/?lang=id", true},
+        {"https://apps.kelvo.example/frame.html", true},
+        {"https://ads.kelvo.example/frame.html", false},
+        {"http://apps.kelvo.example/catalogue", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"data:text/html,hi", false},
+        {"intent://scan/#Intent;end", false},
+        {"market://details?id=x", false},
+        {"ftp://apps.kelvo.example/", false},
+        {"tavitvelora://catalogue/other", false},
+    };
+    const Case packCases[] = {
+        {"/internal/catalogue/index.html", true},
+        {"/internal/catalogue/frame.html", true},
+        {"/internal/secret.txt", false},
+        {"/internal/catalogue/../secret.txt", false},
+    };
+    for (bool afterALink : {false, true}) {
+        for (bool pack : {false, true}) {
+            SCOPED_TRACE(std::string(pack ? "the pack's page" : "a web catalogue") +
+                         (afterALink ? ", fresh after a link" : ", first load"));
+            for (const Case& c : pack ? std::span<const Case>(packCases) : std::span<const Case>(webCases)) {
+                SCOPED_TRACE(c.url);
+                AppHarness app;
+                LogCapture log;
+                if (!pack) {
+                    app.engine().settings().setString(kCataloguePage.key, web);
+                }
+                openCatalogue(app);
+                if (afterALink) {
+                    page(app)->finishLoading();
+                    app.h().step();
+                    page(app)->requestNavigation("https://store.kelvo.example/app/colours");
+                    app.h().step();
+                    app.h().step();
+                }
+                SceneMore* more = app.layer<SceneMore>();
+                ASSERT_NE(more, nullptr);
+                const std::size_t opened = urlsOpened(app).size();
+                const std::string url =
+                    pack ? "file://" + std::filesystem::path(app.assetDir()).lexically_normal().generic_string() + c.url
+                         : std::string(c.url);
+                page(app)->requestNavigation(url);
+                app.h().step();
+                EXPECT_EQ(webRecords(app).back(), (c.allowed ? "allow " : "refuse ") + url);
+                EXPECT_EQ(log.contains(url), !c.allowed) << "a refusal names the address";
+                EXPECT_EQ(urlsOpened(app).size(), opened) << "nothing leaves the app while loading";
+                EXPECT_EQ(app.layer<SceneMore>(), more) << "the same catalogue goes on loading";
+                EXPECT_TRUE(more->loader()->isVisible());
+                EXPECT_FALSE(more->webView()->isVisible());
+            }
+        }
+    }
+}
+
+// A page that navigates by itself as soon as it has shown would restart the catalogue without end: a link
+// within a second of the last one that went ahead is refused (nothing opened, no fresh catalogue), and links go
+// ahead again once the second has passed.
+TEST(SceneMore, APageHandingOverLinksFasterThanOneASecondIsNotReloadedUntilASecondHasPassed) {
+    AppHarness app;
+    LogCapture log;
+    const std::string link = "https://store.kelvo.example/app/colours";
+    openShownCatalogue(app);
+    page(app)->requestNavigation(link);
+    app.h().step();
+    app.h().step();
+    ASSERT_EQ(app.count("scene", "SceneMore"), 2);
+    ASSERT_EQ(urlsOpened(app).size(), 1u);
+    // The fresh catalogue loads and its page at once hands over another link, and again, for most of a second.
+    SceneMore* fresh = app.layer<SceneMore>();
+    page(app)->finishLoading();
+    app.h().step();
+    for (int frame = 0; frame < 50; ++frame) {
+        page(app)->requestNavigation(link);
+        app.h().step();
+    }
+    EXPECT_EQ(urlsOpened(app).size(), 1u) << "nothing more opened";
+    EXPECT_EQ(app.count("scene", "SceneMore"), 2) << "no fresh catalogue";
+    EXPECT_EQ(app.layer<SceneMore>(), fresh);
+    EXPECT_EQ(webRecords(app).back(), "refuse " + link);
+    EXPECT_TRUE(log.contains("faster than one a second"));
+    EXPECT_TRUE(fresh->webView()->isVisible()) << "the page stays shown";
+    // A second after the last link that went ahead, the next one goes ahead as a child's tap would.
+    app.h().advance(0.2);
+    page(app)->requestNavigation(link);
+    app.h().step();
+    app.h().step();
+    EXPECT_EQ(urlsOpened(app).size(), 2u);
+    EXPECT_EQ(app.count("scene", "SceneMore"), 3);
 }
 
 } // namespace

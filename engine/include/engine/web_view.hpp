@@ -89,6 +89,42 @@ private:
     LoadFinished m_didFail;
 };
 
+// The site of a page: the addresses a page may load on its own (its redirects, its frames) without leaving it.
+// An http or https page's site is its origin: the same scheme, host and port (scheme and host compared without
+// case, a default port written or not; user names before an "@" are not the host). A file: page's site is its own
+// folder and the folders below it; percent-encoding and dot segments are resolved before the comparison, so that
+// "%2e%2e/" cannot climb out. No other kind of address (javascript:, data:, about:, blob:, a custom scheme) is
+// within any site, nor is an address that cannot be read, and a page whose own address is of another kind has no
+// site at all. Platform-neutral: every backend's view asks the same question.
+class WebSite {
+public:
+    explicit WebSite(const std::string& pageUrl);
+    bool contains(const std::string& url) const;
+    // False when the page's own address is of no kind that has a site (then contains() is always false).
+    bool isValid() const { return !m_scheme.empty(); }
+
+private:
+    std::string m_scheme;              // "http", "https" or "file"; "" when the page has no site
+    std::string m_host;                // http(s): lower case
+    int m_port = 0;                    // http(s): the written or default port
+    std::vector<std::string> m_folder; // file: the page's folder, one decoded segment each
+};
+
+// Paces the links pages hand over to leave them: a page that hands them over faster than a child taps (a script
+// that navigates by itself as soon as it has loaded) is held to one a second. Kept by the engine's web view
+// service, so that it spans the scenes and views that a handed-over link replaces. Times are the engine's clock.
+class LinkPace {
+public:
+    static constexpr double kSecondsBetweenLinks = 1.0;
+    // Whether a link handed over at `nowSeconds` may go ahead: the first one may, and then one whose time is a
+    // second or more after the last that went ahead. One that may go ahead becomes the last.
+    [[nodiscard]] bool admit(double nowSeconds);
+
+private:
+    bool m_any = false;
+    double m_lastSeconds = 0;
+};
+
 class WebViews;
 
 // The headless stand-in for a native view: no page, no network. It asks the should-start question for every
@@ -143,12 +179,14 @@ public:
     // The scripted view opened last that is still open; nullptr when there is none.
     ScriptedWebView* scripted() const { return m_scripted.empty() ? nullptr : m_scripted.back(); }
     EventLog& events() { return m_events; }
+    LinkPace& linkPace() { return m_linkPace; }
 
 private:
     friend class ScriptedWebView;
     PlatformBackend& m_platform;
     EventLog& m_events;
     std::vector<ScriptedWebView*> m_scripted; // in opening order
+    LinkPace m_linkPace;
 };
 
 } // namespace eng
