@@ -1,11 +1,14 @@
 // The web catalogue in a real window under a private Xvfb server: the browser engine's helper loads the asset
 // pack's catalogue page, the app shows it once the page has finished, the page lies over the app's window where
 // the web view is, and a click on the page's close link brings the app back to the menu.
+// Hostile pages: a frame out of the catalogue's folder, a page that navigates itself; and the helper processes:
+// never two pages' processes alive at once.
 #include "child_process.hpp"
 #include "engine/automation.hpp"
 #include "engine/json.hpp"
 #include "private_xvfb.hpp"
 #include "read_file.hpp"
+#include "sdl/sdl_internal.hpp"
 #include "temp_dir.hpp"
 
 #include <X11/Xlib.h>
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -98,6 +102,34 @@ Window findWindow(Display* x, Window root, const char* name) {
     return found;
 }
 
+// The processes alive whose command name starts with `name` (the kernel keeps 15 characters of it) and whose
+// environment holds `mark`: the app's helpers and the browser engine's processes they start inherit it, also
+// once orphaned, and no other test's processes carry it.
+int countMarked(const std::string& mark, const std::string& name) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        // "pid (comm) state ...": the name may hold spaces and brackets, so it ends at the last ")".
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size() ||
+            stat[close + 2] == 'Z' ||
+            stat.compare(open + 1, std::min<std::size_t>(name.size(), 15), name, 0, 15) != 0) {
+            continue;
+        }
+        std::ifstream environ(entry.path() / "environ");
+        const std::string env{std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>()};
+        // A whole entry: the mark of one folder must not match the processes of a folder inside it.
+        if (env.find(mark + '\0') != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 class CatalogueWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,6 +169,44 @@ protected:
         }
         ADD_FAILURE() << "no " << what << " in the event log:\n" << testsupport::readFile(m_dir / "events.jsonl");
         return std::string::npos;
+    }
+    // Writes `page` as the catalogue's index.html in a folder of its own (site/), with `secret` beside that folder,
+    // and a settings file that makes it the catalogue. Returns the page's file: address.
+    std::string writeCatalogue(const std::string& page) {
+        fs::create_directories(m_dir / "site");
+        fs::create_directories(m_dir / "data");
+        std::ofstream(m_dir / "site" / "index.html") << page;
+        std::ofstream(m_dir / "secret.txt") << "SECRET-OUTSIDE-THE-CATALOGUE";
+        const std::string address = "file://" + (m_dir / "site" / "index.html").string();
+        std::ofstream(m_dir / "data" / "settings.json") << "{\"CATALOGUE_PAGE_URL\":\"" << address << "\"}";
+        return address;
+    }
+    // Starts the app on the data folder, waits for the menu and taps More apps. Returns the index of the
+    // catalogue's scene record.
+    std::size_t openCatalogue(ChildProcess& app) {
+        if (!app.started()) {
+            ADD_FAILURE() << "the app did not start";
+            return std::string::npos;
+        }
+        // The menu opens about 10.4 s in; its More apps button has slid into place half a second later.
+        run(app, "wait 12");
+        std::size_t at = waitForRecord(app, sceneRecord("SceneMenu"), "SceneMenu", 0, 20);
+        if (at == std::string::npos) {
+            return at;
+        }
+        run(app, "tap 950 72");
+        return waitForRecord(app, sceneRecord("SceneMore"), "SceneMore", at, 10);
+    }
+    // The app, with an environment variable that marks its processes and theirs as this test's.
+    ChildProcess startApp() {
+        return ChildProcess({TAVITVELORA_BIN, "--size", "1024x768", "--seed", "3", "--data", (m_dir / "data").string(),
+                             "--events", (m_dir / "events.jsonl").string(), "--script", "-"},
+                            {{"SDL_AUDIODRIVER", "dummy"}, {"TAVIT_TEST_MARK", mark()}});
+    }
+    std::string mark() const { return "TAVIT_TEST_MARK=" + m_dir.string(); }
+    std::size_t countRecords(const RecordMatch& wanted) {
+        const auto records = readRecords(m_dir / "events.jsonl");
+        return std::size_t(std::count_if(records.begin(), records.end(), wanted));
     }
     bool anyRecord(const RecordMatch& wanted) {
         const auto records = readRecords(m_dir / "events.jsonl");
@@ -450,5 +520,144 @@ std::string failureName(const ::testing::TestParamInfo<Failure>& param) {
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueFailureTest,
                          ::testing::Values(Failure::MissingPage, Failure::RefusedRedirect, Failure::HelperKilled),
                          failureName);
+
+// ----- hostile pages, and the page helper's processes -----
+
+// A frame of the catalogue's page that reaches out of the catalogue's folder is refused while the page loads,
+// and its file's text never reaches the page.
+TEST_F(CatalogueWindowTest, AFrameOutsideTheCataloguesFolderIsRefused) {
+    const std::string secret = "file://" + (m_dir / "secret.txt").string();
+    const std::string address = writeCatalogue("<!doctype html><html><body><h1>Catalogue</h1><iframe src=\"" + secret +
+                                               "\"></iframe><iframe src=\"frame.html\"></iframe></body></html>");
+    std::ofstream(m_dir / "site" / "frame.html") << "<!doctype html><p>own frame</p>";
+    ChildProcess app = startApp();
+    const std::size_t at = openCatalogue(app);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t finished = waitForRecord(app, webRecord("finish", address), "finish", at, 60);
+    ASSERT_NE(finished, std::string::npos);
+    run(app, "wait 1");
+    EXPECT_TRUE(anyRecord(webRecord("refuse", secret))) << testsupport::readFile(m_dir / "events.jsonl");
+    EXPECT_FALSE(anyRecord(webRecord("allow", secret))) << testsupport::readFile(m_dir / "events.jsonl");
+    EXPECT_TRUE(anyRecord(webRecord("allow", "file://" + (m_dir / "site" / "frame.html").string())))
+        << "a frame within the folder loads";
+    app.write("quit\n");
+    EXPECT_EQ(app.finish(30), 0) << app.errors();
+    EXPECT_NE(app.errors().find("outside the catalogue's site"), std::string::npos) << app.errors();
+}
+
+// A page that navigates by itself as soon as it has loaded (by script, or by a scripted click on a link) restarts
+// the catalogue at most once a second, and never has more than one page helper alive at a time.
+TEST_F(CatalogueWindowTest, APageThatNavigatesItselfRestartsAtMostOnceASecondWithOneHelperAlive) {
+    struct Case {
+        const char* label;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"location.replace", "setInterval(() => location.replace('file:///etc/hostname'), 50);"},
+        {"a scripted click", "setInterval(() => document.getElementById('a').click(), 50);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A fresh folder for each case: its own data, page and event log.
+        m_dir = fs::path(m_folder.path()) / (std::string("case-") + std::to_string(&c - cases));
+        const std::string address =
+            writeCatalogue(std::string("<!doctype html><html><body><a id=a href=\"file:///etc/hostname\">go</a><script>"
+                                       "addEventListener('load', () => {") +
+                           c.script + "});</script></body></html>");
+        ChildProcess app = startApp();
+        const std::size_t at = openCatalogue(app);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NE(waitForRecord(app, webRecord("finish", address), "finish", at, 60), std::string::npos);
+        const std::size_t before = countRecords(sceneRecord("SceneMore"));
+        // A helper, the browser engine's web process and its network process for each page alive.
+        const char* const kinds[] = {"tavitvelora-webview", "WebKitWebProcess", "WebKitNetworkProcess"};
+        int most[3] = {0, 0, 0};
+        const auto start = std::chrono::steady_clock::now();
+        double seconds = 0;
+        for (; seconds < 6; seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+            for (int k = 0; k < 3; ++k) {
+                most[k] = std::max(most[k], countMarked(mark(), kinds[k]));
+            }
+            run(app, "wait 0.1");
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const std::size_t restarts = countRecords(sceneRecord("SceneMore")) - before;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(most[k], 1) << kinds[k] << " processes alive at once";
+        }
+        EXPECT_LE(double(restarts), seconds + 1) << "catalogue restarts in " << seconds << " s";
+        app.write("quit\n");
+        EXPECT_EQ(app.finish(30), 0) << app.errors();
+        for (const char* kind : kinds) {
+            EXPECT_EQ(countMarked(mark(), kind), 0) << kind << " processes left after the app ended";
+        }
+    }
+}
+
+// The window's web view backend on its own: a view closed and another opened at once (as a fresh catalogue
+// replaces the last) never has two pages' processes alive together, and the new page still loads.
+TEST_F(CatalogueWindowTest, ANewViewStartsItsHelperOnlyOnceTheClosedOneHasEnded) {
+    fs::create_directories(m_dir / "site");
+    // A busy page, which reloads itself all the time, as the hostile catalogue pages do.
+    std::ofstream(m_dir / "site" / "index.html")
+        << "<!doctype html><p>page</p><script>setInterval(() => location.replace('index.html?' + Date.now()), 50);"
+           "</script>";
+    const std::string address = "file://" + (m_dir / "site" / "index.html").string();
+    setenv("TAVIT_TEST_MARK", m_dir.c_str(), 1); // the helpers and their processes inherit it
+    const char* const kinds[] = {"tavitvelora-webview", "WebKitWebProcess", "WebKitNetworkProcess"};
+    int most[3] = {0, 0, 0};
+    auto sample = [&] {
+        for (int k = 0; k < 3; ++k) {
+            most[k] = std::max(most[k], countMarked(mark(), kinds[k]));
+        }
+    };
+    {
+        auto views = eng::sdl_internal::createHelperWebViews(nullptr, TAVIT_WEBVIEW_HELPER_BIN);
+        // Closed at once, while the page starts, and later while it is busy.
+        const int lifetimesMs[] = {50, 150, 300, 600, 1000};
+        for (const int lifetime : lifetimesMs) {
+            SCOPED_TRACE(lifetime);
+            auto view = views->createWebView();
+            view->place({0, 0, 320, 240}, 1.0f);
+            view->setVisible(true);
+            view->loadUrl(address);
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(lifetime)) {
+                eng::WebViewEvent event;
+                while (view->pollEvent(event)) {
+                    if (event.kind == eng::WebViewEvent::Kind::ShouldStartLoading) {
+                        view->answer(event.request, true);
+                    }
+                    EXPECT_NE(event.kind, eng::WebViewEvent::Kind::DidFailLoading) << event.url;
+                }
+                sample();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        } // closed here, and the next one opened at once
+        // The last one is left to load: its helper starts once the others are gone.
+        auto view = views->createWebView();
+        view->place({0, 0, 320, 240}, 1.0f);
+        view->loadUrl(address);
+        bool finished = false;
+        for (const auto start = std::chrono::steady_clock::now();
+             !finished && std::chrono::steady_clock::now() - start < std::chrono::seconds(30);) {
+            eng::WebViewEvent event;
+            while (view->pollEvent(event)) {
+                if (event.kind == eng::WebViewEvent::Kind::ShouldStartLoading) {
+                    view->answer(event.request, true);
+                }
+                finished = finished || event.kind == eng::WebViewEvent::Kind::DidFinishLoading;
+            }
+            sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(finished) << "the last page loads";
+    }
+    unsetenv("TAVIT_TEST_MARK");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(most[k], 1) << kinds[k] << " processes alive at once";
+        EXPECT_EQ(countMarked(mark(), kinds[k]), 0) << kinds[k] << " processes left after the backend went";
+    }
+}
 
 } // namespace

@@ -1,6 +1,12 @@
 // Native web views in the SDL window: each view is a page in a window of the helper program tavitvelora-webview,
 // started when the view opens and ended when it closes, kept over the view's place in the app's window.
 //
+// At most one helper is alive at a time. A closed view's helper is told to end (its input closes) and is waited
+// for without blocking the frame loop: a view opened meanwhile (the fresh catalogue that replaces a page's
+// scene) starts its own helper only once the last one has ended. Each helper leads a process group of its own,
+// which the browser engine's processes it starts join: when the helper has ended, whatever is left of its group
+// is killed, and a helper that has not ended kEndingSeconds after it was told is killed with its whole group.
+//
 // Implemented features:
 //  [X] One helper process per view, spoken to over a socket pair (its standard input and output), one line per
 //      message (the helper's header lists them); the app never waits for it: replies are read without blocking
@@ -10,6 +16,7 @@
 //  [X] Should-start requests answered by the app, finished and failed loads reported
 //  [X] A helper that cannot start (missing program, no display, no browser engine) or that ends early (a crash)
 //      reports a failed load of the address it was given, once
+//  [X] One helper alive at a time: a new view's commands wait until the helper before it has gone
 //  [ ] Keyboard focus handed between the app's window and the page's
 #include "engine/log.hpp"
 #include "sdl/sdl_internal.hpp"
@@ -17,16 +24,19 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,20 +45,89 @@ extern char** environ;
 namespace eng::sdl_internal {
 namespace {
 
+// A helper told to end has this long to go by itself, with its browser engine's processes, before its process
+// group is killed.
+constexpr double kEndingSeconds = 1.0;
+
+// The helpers that were told to end and are not yet gone. Shared by the backend and its views, so that a view
+// closed after the backend (or the other way round) still hands its helper over.
+class EndingHelpers {
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kEndingTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kEndingSeconds));
+    struct Ending {
+        pid_t group = -1; // the helper's pid, which is also its process group's id
+        Clock::time_point deadline{};
+        bool exited = false; // the helper itself has been reaped
+        bool killed = false; // its group was killed for overstaying
+    };
+
+public:
+    ~EndingHelpers() {
+        // The app is ending: each helper gets its time, then whatever is left of its group is killed.
+        const auto deadline = Clock::now() + kEndingTime;
+        while (!allGone() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (Ending& e : m_ending) {
+            ::kill(-e.group, SIGKILL);
+            if (!e.exited) {
+                while (::waitpid(e.group, nullptr, 0) < 0 && errno == EINTR) {
+                }
+            }
+        }
+    }
+
+    // `pid` leads its own process group; its input has been closed.
+    void add(pid_t pid) { m_ending.push_back({.group = pid, .deadline = Clock::now() + kEndingTime}); }
+
+    // Reaps what has ended, kills what overstays; true when nothing told to end is left. Never blocks.
+    bool allGone() {
+        const auto now = Clock::now();
+        for (auto it = m_ending.begin(); it != m_ending.end();) {
+            Ending& e = *it;
+            if (!e.exited) {
+                int status = 0;
+                const pid_t done = ::waitpid(e.group, &status, WNOHANG);
+                e.exited = done == e.group || (done < 0 && errno == ECHILD);
+            }
+            if (e.exited) {
+                // The helper is gone; the engine's processes it started have nothing left to serve. A killed
+                // process is not waited for: it runs no more, whoever adopted it reaps it.
+                ::kill(-e.group, SIGKILL);
+                it = m_ending.erase(it);
+                continue;
+            }
+            if (now >= e.deadline && !e.killed) {
+                ENG_LOG(Warning, "WEBVIEW", "the web view helper %d did not end when told; killing it",
+                        static_cast<int>(e.group));
+                ::kill(-e.group, SIGKILL);
+                e.killed = true;
+            }
+            ++it;
+        }
+        return m_ending.empty();
+    }
+
+private:
+    std::vector<Ending> m_ending;
+};
+
 class HelperWebView final : public NativeWebView {
 public:
-    HelperWebView(SDL_Window* window, const std::string& helperPath) : m_window(window) { start(helperPath); }
+    HelperWebView(SDL_Window* window, std::string helperPath, std::shared_ptr<EndingHelpers> ending)
+        : m_window(window), m_helperPath(std::move(helperPath)), m_ending(std::move(ending)) {
+        startWhenAlone();
+    }
 
     ~HelperWebView() override {
         if (m_socket >= 0) {
             ::close(m_socket); // the helper's end of input: it quits by itself
         }
         if (m_pid > 0) {
-            // A page that hangs must not keep the app waiting: the helper is told to end rather than awaited.
-            ::kill(m_pid, SIGTERM);
-            int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            // A page that hangs must not keep the app waiting: the helper is handed over to be reaped, or killed
+            // if it overstays, while the frame loop goes on.
+            m_ending->add(m_pid);
         }
     }
     HelperWebView(const HelperWebView&) = delete;
@@ -80,6 +159,9 @@ public:
     }
 
     bool pollEvent(WebViewEvent& event) override {
+        if (m_waiting) {
+            startWhenAlone();
+        }
         followWindow();
         readReplies();
         if (m_events.empty()) {
@@ -97,6 +179,20 @@ public:
     bool showsPage() const override { return true; }
 
 private:
+    // Starts the helper once no earlier one is left; until then commands wait in m_queued.
+    void startWhenAlone() {
+        m_waiting = !m_ending->allGone();
+        if (m_waiting) {
+            return;
+        }
+        start(m_helperPath);
+        std::vector<std::string> queued;
+        queued.swap(m_queued);
+        for (const std::string& line : queued) {
+            send(line);
+        }
+    }
+
     void start(const std::string& helperPath) {
         if (helperPath.empty() || ::access(helperPath.c_str(), X_OK) != 0) {
             ENG_LOG(Error, "WEBVIEW", "no web view helper at \"%s\"; pages cannot be shown", helperPath.c_str());
@@ -126,7 +222,13 @@ private:
             argv.push_back(parent.data());
         }
         argv.push_back(nullptr);
-        const int error = ::posix_spawn(&m_pid, helperPath.c_str(), &actions, nullptr, argv.data(), environ);
+        // A process group of its own, which the browser engine's processes join, so that they end with it.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        const int error = ::posix_spawn(&m_pid, helperPath.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(pair[1]);
         if (error != 0) {
@@ -141,6 +243,10 @@ private:
     }
 
     void send(const std::string& line) {
+        if (m_waiting) {
+            m_queued.push_back(line);
+            return;
+        }
         if (m_dead) {
             reportDeath();
             return;
@@ -166,7 +272,7 @@ private:
     }
 
     void readReplies() {
-        if (m_dead) {
+        if (m_dead || m_waiting) {
             return;
         }
         char buffer[4096];
@@ -284,6 +390,10 @@ private:
     }
 
     SDL_Window* m_window = nullptr;
+    std::string m_helperPath;
+    std::shared_ptr<EndingHelpers> m_ending;
+    bool m_waiting = false;            // an earlier helper is not gone yet; this one has not started
+    std::vector<std::string> m_queued; // commands given while waiting, in order
     pid_t m_pid = -1;
     int m_socket = -1;
     bool m_dead = false;
@@ -305,12 +415,13 @@ class HelperWebViews final : public WebViewBackend {
 public:
     HelperWebViews(SDL_Window* window, std::string helperPath) : m_window(window), m_helper(std::move(helperPath)) {}
     std::unique_ptr<NativeWebView> createWebView() override {
-        return std::make_unique<HelperWebView>(m_window, m_helper);
+        return std::make_unique<HelperWebView>(m_window, m_helper, m_ending);
     }
 
 private:
     SDL_Window* m_window;
     std::string m_helper;
+    std::shared_ptr<EndingHelpers> m_ending = std::make_shared<EndingHelpers>();
 };
 
 } // namespace
