@@ -19,6 +19,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -147,6 +149,22 @@ bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std
     return linked;
 }
 
+// The process id in the hidden name a copy is written under, ".<file name>.partial-<pid>"; nullopt for any
+// other name.
+std::optional<long> partialCopyOwner(std::string_view name) {
+    constexpr std::string_view kMark = ".partial-";
+    const std::size_t mark = name.rfind(kMark);
+    if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark <= 1) {
+        return std::nullopt;
+    }
+    const std::string_view pid = name.substr(mark + kMark.size());
+    if (pid.empty() || pid.size() > 10 || pid.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const long id = std::stol(std::string(pid));
+    return id > 0 ? std::optional<long>(id) : std::nullopt;
+}
+
 // True when `path` lies inside `dir` (both made absolute, with . and .. and links resolved).
 bool isInside(const fs::path& path, const fs::path& dir) {
     std::error_code ec;
@@ -255,6 +273,10 @@ std::string desktopPicturesDir(eng::Engine& engine, const DesktopHostOptions& op
 }
 
 void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options) {
+    // What earlier runs killed during a write left behind: their temporary files in the data folder (settings,
+    // saved pictures) and the hidden partial copies in the pictures folder.
+    eng::FileSystem::removeOrphanedTemporaries(engine.files().writablePath());
+    eng::FileSystem::removeOrphanedTemporaries(desktopPicturesDir(engine, options), partialCopyOwner);
     auto state = std::make_shared<HostState>();
     state->engine = &engine;
     state->options = options;

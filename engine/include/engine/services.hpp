@@ -42,8 +42,19 @@ public:
                                                std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
     // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file. Safe
     // from any thread and silent (the caller logs): false when the folder is missing or not writable, or the disk
-    // is full; the earlier file, if any, is then left as it was.
+    // is full; the earlier file, if any, is then left as it was. A symlink at `path` is replaced by the new file,
+    // never followed; the temporary file ("<path>.tmp<process id>-<n>") is made new, never opened through a link.
     static bool writeFileAtomic(const std::string& path, std::string_view bytes);
+    // The same, with `write` writing the contents into the open temporary file (true when all went in).
+    static bool writeFileAtomicWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
+    // The process id in a name that writeFileAtomic gives its temporary files; nullopt for any other name.
+    static std::optional<long> atomicWriteOwner(std::string_view fileName);
+    // Removes the files in `dir` (not below it) whose names `ownerOf` reads as a temporary file of a process that
+    // is no longer alive: what a killed write left. A file of any other name, or of a process that is alive (this
+    // one, another run, or an unrelated process that now has the id), is kept. Returns how many were removed and
+    // logs one line when any were.
+    static int removeOrphanedTemporaries(const std::string& dir,
+                                         std::optional<long> (*ownerOf)(std::string_view) = atomicWriteOwner);
     static bool createDirectories(const std::string& path);
     // The per-user default: $XDG_DATA_HOME/<app>/, else ~/.local/share/<app>/ (<app> "app" when empty).
     static std::string defaultWritablePath(const std::string& appName);

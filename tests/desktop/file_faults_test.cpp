@@ -1,0 +1,82 @@
+// The files the program writes, from the outside: what killed writes of earlier runs left behind is cleared at
+// start, and nothing is written through a symlink planted where the program writes.
+#include "child_process.hpp"
+#include "read_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The id of a process that has ended (and been reaped): what a run killed during a write leaves in its names.
+pid_t endedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+class FileFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavit-filefaults-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::vector<std::string> program(std::vector<std::string> args) const {
+        args.insert(args.begin(), {TAVITVELORA_BIN, "--headless", "--data", (m_dir / "data").string()});
+        return args;
+    }
+    fs::path m_dir;
+};
+
+// Temporary files of our own names whose process has ended are removed at start, in the data folder and in the
+// pictures folder; a file of another name, or of a process still alive, stays.
+TEST_F(FileFaultsTest, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
+    const fs::path data = m_dir / "data", pictures = m_dir / "pictures";
+    fs::create_directories(data);
+    fs::create_directories(pictures);
+    const std::string dead = std::to_string(endedProcessId());
+    const std::string alive = std::to_string(getpid());
+    struct Case {
+        fs::path file;
+        bool kept;
+    };
+    const Case cases[] = {
+        {data / ("settings.json.tmp" + dead + "-21"), false},
+        {data / ("imageforphotolib.png.tmp" + dead + "-31"), false},
+        {pictures / (".imageforphotolib.png.partial-" + dead), false},
+        {data / ("settings.json.tmp" + alive + "-2"), true}, // a run still writing
+        {pictures / (".imageforphotolib.png.partial-" + alive), true},
+        {data / "imageforphotolib.png", true}, // the app's own files
+        {pictures / "imageforphotolib.png", true},
+        {data / ("notes.tmp" + dead), true}, // names of no pattern of ours
+        {data / ("notes.tmp" + dead + "-"), true},
+        {data / ("notes.tmpx" + dead + "-1"), true},
+        {pictures / ("imageforphotolib.png.partial-" + dead), true}, // not hidden: not one of ours
+        {pictures / ("settings.json.tmp" + dead + "-1"), true},      // the data folder's pattern, elsewhere
+        {data / (".imageforphotolib.png.partial-" + dead), true},    // the pictures folder's pattern, elsewhere
+    };
+    for (const Case& c : cases) {
+        std::ofstream(c.file) << "bytes";
+    }
+    const ChildResult result = runChild(program({"--pictures", pictures.string(), "--script", "-"}), "state\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), c.kept) << c.file;
+    }
+    EXPECT_NE(result.err.find("removed 2 temporary files"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("removed 1 temporary file "), std::string::npos) << result.err;
+}
+
+} // namespace
