@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr const char* kHeadlessPicturesFolder = "pictures";
+constexpr const char* kCopyFailedTitle = "Picture not copied";
 
 bool stringArgs(const std::vector<eng::HostArg>& args, std::size_t count, const char* method) {
     if (args.size() != count) {
@@ -115,18 +116,36 @@ bool writeWholeCopy(const fs::path& source, const fs::path& target) {
     return ok;
 }
 
+// Why a copy failed, in words for the family.
+std::string failureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "the folder cannot be written to";
+    default:
+        return std::strerror(error);
+    }
+}
+
 // A path below `dir`: "<stem>.<ext>", else "<stem>-2.<ext>", "<stem>-3.<ext>", ... whichever is still free.
 // The copy is first written whole under a hidden temporary name in the same folder and then linked to its name:
 // link() never replaces a file that exists, so an earlier copy (or one that appears between the test and the
 // link) is never lost, and a reader of the folder sees no picture or the whole one, also when the app is killed
-// or the disk fills during the copy.
-bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std::string& fileName, fs::path& out) {
+// or the disk fills during the copy. On failure `why` holds the reason, in words for the family.
+bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std::string& fileName, fs::path& out,
+                          std::string& why) {
     const fs::path base(fileName);
     const std::string stem = base.stem().string();
     const std::string ext = base.extension().string();
     const fs::path partial = dir / ("." + fileName + ".partial-" + std::to_string(::getpid()));
     ::unlink(partial.c_str()); // left by an earlier run of this process id that was killed
     if (!writeWholeCopy(source, partial)) {
+        why = failureReason(errno);
         ENG_LOG(Error, "HOST", "copyFileToSD: cannot write a copy of %s into %s: %s", source.c_str(), dir.c_str(),
                 std::strerror(errno));
         return false;
@@ -138,12 +157,14 @@ bool copyWithoutOverwrite(const fs::path& source, const fs::path& dir, const std
             out = candidate;
             linked = true;
         } else if (errno != EEXIST) {
+            why = failureReason(errno);
             ENG_LOG(Error, "HOST", "copyFileToSD: cannot copy to %s: %s", candidate.c_str(), std::strerror(errno));
             failed = true;
         }
     }
     ::unlink(partial.c_str());
     if (!linked && !failed) {
+        why = "every name for the picture is taken";
         ENG_LOG(Error, "HOST", "copyFileToSD: no free name for %s in %s", fileName.c_str(), dir.c_str());
     }
     return linked;
@@ -219,13 +240,24 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
         return;
     }
     const fs::path dir = desktopPicturesDir(engine, state.options);
+    // The app's own notice is about its own saved file; the copy's failure is told here, by the host that knows.
+    auto tellFailure = [&engine, &dir](const std::string& reason) {
+        std::string folder = dir.string();
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        engine.messageBox().show(kCopyFailedTitle, "Could not copy the picture into " + folder + ": " + reason);
+    };
     fs::create_directories(dir, ec);
     if (ec) {
         ENG_LOG(Error, "HOST", "copyFileToSD: cannot create %s: %s", dir.c_str(), ec.message().c_str());
+        tellFailure(failureReason(ec.value()));
         return;
     }
     fs::path copied;
-    if (!copyWithoutOverwrite(fullPath, dir, fileName, copied)) {
+    std::string why;
+    if (!copyWithoutOverwrite(fullPath, dir, fileName, copied, why)) {
+        tellFailure(why);
         return;
     }
     engine.recordFileWritten(copied.string());

@@ -1,5 +1,6 @@
 // The desktop host's copy of a saved drawing into the pictures folder under a full disk and under a kill in the
-// middle of the copy: the folder never holds part of a picture, and a failed copy is never reported as done.
+// middle of the copy: the folder never holds part of a picture, and a failed copy is never reported as done but
+// told as failed.
 // Each case runs the copy in a forked child, so that the kill and the file-size limit touch only the child.
 #include "desktop/desktop_host.hpp"
 #include "framework/global_var.hpp"
@@ -82,7 +83,13 @@ TEST_F(PictureCopyFaults, AKillDuringTheCopyNeverLeavesPartOfAPicture) {
     EXPECT_GT(copiesSeen, 0);
 }
 
-TEST_F(PictureCopyFaults, AFullDiskGivesNoCopyNoNoticeAndNoLeftover) {
+// The host knows the copy failed and says so in its box, naming the folder and the reason; it reports no copy.
+TEST_F(PictureCopyFaults, AFullDiskGivesNoCopyNoLeftoverAndTheHostSaysSo) {
+    std::string folder = pictures;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const std::string expected = "Could not copy the picture into " + folder + ": the disk is full";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -92,12 +99,18 @@ TEST_F(PictureCopyFaults, AFullDiskGivesNoCopyNoNoticeAndNoLeftover) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         GlobalVar::jniCopyScreenshot("drawing.png");
         app.h().step();
-        ::_exit(app.h().events("msgbox").empty() && app.h().events("file").empty() ? 0 : 1);
+        const auto boxes = app.h().events("msgbox");
+        if (!app.h().events("file").empty()) {
+            ::_exit(1);
+        }
+        // One box: the host's, with the reason.
+        ::_exit(boxes.size() == 1 && boxes[0].get("message")->string() == expected ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed copy was reported as done";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a failed copy was reported as done";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no box said \"" << expected << "\"";
     std::error_code ec;
     EXPECT_TRUE(fs::is_empty(pictures, ec) || !fs::exists(pictures)) << "the failed copy left a file behind";
 
