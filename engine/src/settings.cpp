@@ -1,25 +1,102 @@
 // The key-value settings store: settings.json in the writable directory, rewritten atomically on every change.
 //
 // The file is one JSON object; numbers with no fraction read back as int, others as float, and a getter of
-// the other numeric kind converts. A file that cannot be read or parsed, or is too large to be a settings file, is
-// moved aside to settings.json.corrupt (or .corrupt.1, .2, ... when earlier copies are there: none is overwritten,
-// so nothing is lost) and the defaults apply.
+// the other numeric kind converts. A number too large for any double (1e400) costs only its own key. A file that
+// cannot be read or parsed, or is too large to be a settings file, is moved aside to settings.json.corrupt (or
+// .corrupt.1 ... .corrupt.9 when earlier copies are there; when all are taken the oldest goes and the rest move
+// down one name) and the defaults apply. Copies that earlier versions kept past .corrupt.9 are left as they are.
 #include "engine/event_log.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "engine/services.hpp"
 #include "json_internal.hpp"
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace eng {
 namespace {
 // A settings file holds a few dozen short values; a file past this size is not one and is not read.
 constexpr std::size_t kMaxSettingsBytes = std::size_t(1) << 20;
+
+// The name of kept copy n (0 = the oldest kept).
+std::string keptName(const std::string& file, int n) {
+    return n == 0 ? file + ".corrupt" : file + ".corrupt." + std::to_string(n);
+}
+
+// Moves the broken `file` to the first free kept name; when every name is taken, the oldest copy goes and the
+// others move down one name first. rename() never follows a link and replaces its target, which is why each
+// target is checked free (or freed) before. Returns the name the file was kept as, or "" when it could not be.
+std::string keepBrokenFile(const std::string& file) {
+    int free = 0;
+    while (free < Settings::kKeptBrokenFiles && FileSystem::exists(keptName(file, free))) {
+        ++free;
+    }
+    if (free == Settings::kKeptBrokenFiles) {
+        // Oldest first: copy 1 over copy 0, 2 over 1, ... A kill between two steps leaves one name free, which
+        // the next broken file takes; no copy but the oldest is lost.
+        for (int n = 1; n < Settings::kKeptBrokenFiles; ++n) {
+            if (std::rename(keptName(file, n).c_str(), keptName(file, n - 1).c_str()) != 0) {
+                return {};
+            }
+        }
+        free = Settings::kKeptBrokenFiles - 1;
+    }
+    const std::string aside = keptName(file, free);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) ||
+        std::rename(file.c_str(), aside.c_str()) != 0) {
+        return {};
+    }
+    return aside;
+}
+
+// A number token outside strings that no double holds (1e400) stops the JSON reader, and with it the whole
+// file. Each is written as 1e308 (or -1e308) instead, which no setting can hold either, so that the reader goes
+// on and only that key is ignored. Returns whether any was found.
+bool tameOverflowingNumbers(std::string& text) {
+    bool found = false;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !(c >= '0' && c <= '9')) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && std::strchr("0123456789.eE+-", text[end]) && text[end] != '\0') {
+            ++end;
+        }
+        const std::string token = text.substr(i, end - i);
+        errno = 0;
+        const double value = std::strtod(token.c_str(), nullptr);
+        if (errno == ERANGE && std::isinf(value)) {
+            const std::string tame = value < 0 ? "-1e308" : "1e308";
+            text.replace(i, end - i, tame);
+            end = i + tame.size();
+            found = true;
+        }
+        i = end - 1;
+    }
+    return found;
+}
 } // namespace
 
 Settings::Settings(FileSystem& files, EventLog& events) : m_files(files), m_events(events) {}
@@ -46,22 +123,20 @@ void Settings::load() const {
     if (!ec && size > kMaxSettingsBytes) {
         problem = "is " + std::to_string(size) + " bytes, more than a settings file can be (" +
                   std::to_string(kMaxSettingsBytes) + ")";
-    } else if (const auto text = FileSystem::readFile(file, kMaxSettingsBytes); !text) {
+    } else if (auto text = FileSystem::readFile(file, kMaxSettingsBytes); !text) {
         problem = "cannot be read";
-    } else if (std::string why; !(doc = readJsonDocument(*text, &why))) {
+    } else if (std::string why; !(doc = readJsonDocument(*text, &why)) &&
+                                !(tameOverflowingNumbers(*text) && (doc = readJsonDocument(*text)))) {
         problem = "cannot be parsed: " + why;
     } else if (!doc->is_object()) {
         problem = "does not hold an object of settings";
     }
     if (!problem.empty()) {
-        // rename() replaces its target, so a copy kept aside by an earlier start is never reused: the first free
-        // name of settings.json.corrupt, settings.json.corrupt.1, ... takes this one.
-        std::string aside = file + ".corrupt";
-        for (int n = 1; FileSystem::exists(aside) && n < 1000; ++n) {
-            aside = file + ".corrupt." + std::to_string(n);
-        }
-        const bool moved = !FileSystem::exists(aside) && std::rename(file.c_str(), aside.c_str()) == 0;
-        const std::string kept = moved ? " (the file was kept as " + aside + ")" : std::string();
+        const std::string aside = keepBrokenFile(file);
+        m_brokenFileInPlace = aside.empty();
+        const std::string kept = aside.empty()
+                                     ? " (it could not be kept aside, so it is left in place and not written over)"
+                                     : " (the file was kept as " + aside + ")";
         ENG_LOG(Warning, "SETTINGS", "%s %s; using the defaults%s", file.c_str(), problem.c_str(), kept.c_str());
         return;
     }
@@ -76,7 +151,8 @@ void Settings::load() const {
             } else if (std::fabs(d) <= double(FLT_MAX)) {
                 m_values[key] = float(d);
             } else {
-                // 1e300 has no float, so no setting can take it (1e400 does not even read: the file is refused).
+                // 1e300 has no float, so no setting can take it; nor can 1e400, which reads as 1e308 (see
+                // tameOverflowingNumbers).
                 ENG_LOG(Warning, "SETTINGS", "value of \"%s\" in %s is out of range: ignored", key.c_str(),
                         file.c_str());
             }
@@ -98,6 +174,15 @@ void Settings::save() {
     }
     w.endObject();
     const std::string file = path();
+    if (m_brokenFileInPlace) {
+        // Its bytes exist nowhere else.
+        if (!m_warnedWrite) {
+            ENG_LOG(Warning, "SETTINGS", "not writing over the broken %s; settings are kept in memory only",
+                    file.c_str());
+            m_warnedWrite = true;
+        }
+        return;
+    }
     if (!FileSystem::writeFileAtomic(file, w.str() + "\n")) {
         if (!m_warnedWrite) {
             ENG_LOG(Warning, "SETTINGS", "cannot write %s; settings are kept in memory only", file.c_str());

@@ -84,7 +84,9 @@ TEST(Settings, DamagedFilesGiveTheDefaultsForWhatCannotBeRead) {
          0, true, 0, 1, "-"},
         {"a nested value beside a good one", nestedButShallow, false, 1, false, 0, 1, "-"},
         {"null beside a good one", "{\"MUSIC\":null,\"USER_LANG\":2}", false, 1, true, 2, 1, "-"},
-        {"a number past any double", "{\"VOLUME\":1e400,\"MUSIC\":false}", true, 1, true, 0, 1, "-"},
+        {"a number past any double", "{\"VOLUME\":1e400,\"MUSIC\":false}", false, 1, false, 0, 1, "-"},
+        {"numbers past any double, in and beside strings",
+         "{\"NAME\":\"1e400\",\"VOLUME\":-1e400,\"X\":[1E+999,2],\"USER_LANG\":2}", false, 2, true, 2, 1, "1e400"},
         {"numbers no float holds", "{\"VOLUME\":1e300,\"USER_LANG\":-1e300,\"MUSIC\":false}", false, 2, false, 0, 1,
          "-"},
         {"a whole number past int", "{\"USER_LANG\":3000000000}", false, 0, true, 0, 1, "-"},
@@ -160,6 +162,62 @@ TEST(Settings, EachCorruptFileIsKeptBesideTheEarlierOnes) {
     EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt"), texts[0]);
     EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt.1"), texts[1]);
     EXPECT_EQ(slurp(data.path() + "/settings.json.corrupt.2"), texts[2]);
+}
+
+// However many broken files came before, the newest one is kept whole before anything writes over it; the
+// newest ten copies are kept, oldest at settings.json.corrupt, and copies past .corrupt.9 that earlier versions
+// kept are left alone.
+TEST(Settings, TheNewestBrokenFilesAreKeptAndTheOldestGo) {
+    struct Case {
+        const char* label;
+        int before; // broken copies kept already: .corrupt, .1, ... up to before - 1
+    };
+    const Case cases[] = {{"none before", 0}, {"nine before", 9}, {"ten before", 10}, {"a thousand before", 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TempDir data;
+        const std::string file = data.path() + "/settings.json";
+        auto kept = [&file](int n) { return n == 0 ? file + ".corrupt" : file + ".corrupt." + std::to_string(n); };
+        for (int n = 0; n < c.before; ++n) {
+            writeText(kept(n), "broken " + std::to_string(n));
+        }
+        writeText(file, "{\"the newest\"");
+        {
+            test::TestEngine te({.writableDir = data.path()});
+            te.engine->settings().setBool("MUSIC", false); // a write after the start
+        }
+        const int newest = std::min(c.before, Settings::kKeptBrokenFiles - 1);
+        EXPECT_EQ(slurp(kept(newest)), "{\"the newest\"") << "the newest broken file is kept whole";
+        // The copies before it, in order; when the names were all taken the oldest one went.
+        const int lost = c.before >= Settings::kKeptBrokenFiles ? 1 : 0;
+        for (int n = 0; n < newest; ++n) {
+            EXPECT_EQ(slurp(kept(n)), "broken " + std::to_string(n + lost)) << kept(n);
+        }
+        for (int n = Settings::kKeptBrokenFiles; n < c.before; ++n) {
+            EXPECT_EQ(slurp(kept(n)), "broken " + std::to_string(n)) << kept(n) << " is left as it was";
+        }
+        const auto saved = parseJson(slurp(file));
+        ASSERT_TRUE(saved && saved->isObject());
+    }
+}
+
+// A broken file that cannot be kept aside (here every name for a copy is a folder with something in it, which
+// no rename can replace) stays as it is: the values live in memory, and nothing writes over it.
+TEST(Settings, ABrokenFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    test::TempDir data;
+    const std::string file = data.path() + "/settings.json";
+    for (int n = 0; n < Settings::kKeptBrokenFiles; ++n) {
+        const std::string name = n == 0 ? file + ".corrupt" : file + ".corrupt." + std::to_string(n);
+        std::filesystem::create_directories(name);
+        writeText(name + "/inside", "x");
+    }
+    writeText(file, "{\"broken\"");
+    test::TestEngine te({.writableDir = data.path()});
+    Settings& s = te.engine->settings();
+    s.setInt("USER_LANG", 2);
+    EXPECT_EQ(s.getInt("USER_LANG", 0), 2) << "the value lives in memory";
+    EXPECT_EQ(slurp(file), "{\"broken\"") << "the broken file's bytes are still there";
+    EXPECT_EQ(te.countLogs(LogLevel::Warning, "not written over"), 1);
 }
 
 TEST(Settings, AnUnwritableFolderKeepsValuesInMemory) {

@@ -66,11 +66,15 @@ private:
 };
 
 // Key-value settings store, kept in "settings.json" in the writable directory and rewritten atomically on
-// every change. A file that cannot be read or parsed gives the defaults and one warning; it is left in place
-// (renamed to settings.json.corrupt, or .corrupt.1, .2, ... beside earlier copies) rather than silently
-// overwritten.
+// every change. A file that cannot be read or parsed gives the defaults and one warning; it is kept whole beside
+// (renamed to settings.json.corrupt, or .corrupt.1 ... .corrupt.9 after earlier copies: the lower the number, the
+// older the copy) rather than silently overwritten. The newest kKeptBrokenFiles copies are kept: when all those
+// names are taken, the oldest copy goes and the others move down one name. A broken file that cannot be kept
+// (no name can be freed) is never written over: the values then live in memory only.
 class Settings {
 public:
+    static constexpr int kKeptBrokenFiles = 10;
+
     Settings(FileSystem& files, EventLog& events);
     bool getBool(const std::string& key, bool fallback) const;
     int getInt(const std::string& key, int fallback) const;
@@ -93,6 +97,7 @@ private:
     // Loaded on first use (reading a value counts), so that creating the engine touches no file.
     mutable std::map<std::string, Value> m_values;
     mutable bool m_loaded = false;
+    mutable bool m_brokenFileInPlace = false; // a broken file that could not be kept aside is still settings.json
     bool m_warnedWrite = false;
 };
 
