@@ -195,6 +195,21 @@ bool isInside(const fs::path& path, const fs::path& dir) {
     return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
 }
 
+// Opens `path` to append to it, never through a symlink: a link in its place is replaced by a new file.
+std::FILE* openForAppending(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) {
+        ENG_LOG(Warning, "HOST", "analytics: %s was a symlink; replaced by a file of its own", path.c_str());
+        fd = ::open(path.c_str(), kFlags | O_EXCL, 0644);
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (!file && fd >= 0) {
+        ::close(fd);
+    }
+    return file;
+}
+
 struct HostState {
     eng::Engine* engine = nullptr;
     DesktopHostOptions options;
@@ -281,7 +296,7 @@ void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {
     state.pendingParameters.clear();
 
     const std::string path = state.engine->files().writablePath() + kAnalyticsFile;
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::FILE* file = openForAppending(path);
     if (!file) {
         ENG_LOG(Warning, "HOST", "analytics: cannot append to %s; event %s dropped", path.c_str(),
                 std::get<std::string>(args[0]).c_str());

@@ -20,8 +20,7 @@ bool isShot(const std::string& line) {
 } // namespace
 
 int runHeadless(eng::Engine& engine, const std::string& script, const std::string& shotsDir, const RunHooks& hooks) {
-    std::error_code ec;
-    std::filesystem::create_directories(shotsDir, ec);
+    // The shots folder is made by the first `shot`: a run that takes none leaves no folder behind.
     eng::ScriptRunner runner(engine, shotsDir);
     runner.setPauseHandlers(hooks.pause, hooks.resume);
 
@@ -84,6 +83,7 @@ int runHeadless(eng::Engine& engine, const std::string& script, const std::strin
     }
     std::fflush(stdout);
     if (tour) {
+        std::error_code ec;
         const auto where = std::filesystem::absolute(shotsDir, ec);
         std::printf("tour: %d picture%s in %s\n", pictures, pictures == 1 ? "" : "s",
                     (ec ? shotsDir : where.lexically_normal().string()).c_str());

@@ -253,8 +253,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     }
     std::optional<WindowScript> automation;
     if (!script.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(shotsDir, ec);
+        // The shots folder is made by the first `shot`.
         automation.emplace(engine, script, shotsDir, hooks);
     }
     FrameTimesLog frameTimes(frameTimesPath);

@@ -79,4 +79,61 @@ TEST_F(FileFaultsTest, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
     EXPECT_NE(result.err.find("removed 1 temporary file "), std::string::npos) << result.err;
 }
 
+// Every file the program writes, with a symlink planted in its place pointing at a file elsewhere: the file
+// elsewhere is never written through, and the program's file is a file of its own afterwards.
+TEST_F(FileFaultsTest, ASymlinkWhereTheProgramWritesIsReplacedNeverFollowed) {
+    const fs::path data = m_dir / "data", shots = m_dir / "shots", elsewhere = m_dir / "elsewhere";
+    fs::create_directories(data);
+    fs::create_directories(shots);
+    fs::create_directories(elsewhere);
+    const fs::path planted[] = {
+        shots / "x.png",          // a shot
+        data / "settings.json",   // the settings, written when the music switch is tapped
+        data / "analytics.jsonl", // analytics, appended at every screen
+    };
+    int n = 0;
+    for (const fs::path& link : planted) {
+        const fs::path target = elsewhere / ("target" + std::to_string(n++));
+        std::ofstream(target) << "{}";
+        fs::create_symlink(target, link);
+    }
+    // To the menu, the music switch (a settings write), a shot.
+    const ChildResult result =
+        runChild(program({"--shots", shots.string(), "--script", "-"}), "wait 14\ntap 75 72\nwait 0.5\nshot x\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("x.png"), std::string::npos) << result.out;
+    for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(testsupport::readFile(elsewhere / ("target" + std::to_string(k))), "{}")
+            << planted[k] << ": written through the link";
+    }
+    for (int k = 0; k < n; ++k) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(planted[k]))) << planted[k] << " is a file of its own";
+    }
+    EXPECT_NE(testsupport::readFile(data / "settings.json").find("MUSIC"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(data / "analytics.jsonl").find("event"), std::string::npos);
+}
+
+// A driven run that takes no shot leaves no shots folder behind, in the folder it runs in or anywhere.
+TEST_F(FileFaultsTest, ARunWithoutShotsMakesNoShotsFolder) {
+    const fs::path work = m_dir / "work";
+    fs::create_directories(work);
+    const std::string script = (m_dir / "script.txt").string();
+    std::ofstream(script) << "wait 1\nstate\nquit\n";
+    for (const std::string& source : {std::string("-"), script}) {
+        SCOPED_TRACE(source);
+        std::vector<std::string> args = program({"--script", source});
+        // Run in `work`: the default shots folder is ./tour/ there.
+        args.insert(args.begin(), {"/usr/bin/env", "-C", work.string()});
+        const ChildResult result = runChild(args, "wait 1\nstate\nquit\n");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_FALSE(fs::exists(work / "tour")) << "a shots folder was made with no shot taken";
+    }
+    // The first shot makes it.
+    std::vector<std::string> args = program({"--script", "-"});
+    args.insert(args.begin(), {"/usr/bin/env", "-C", work.string()});
+    const ChildResult result = runChild(args, "wait 1\nshot first\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_regular_file(work / "tour" / "first.png")) << result.out;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 //  [X] A PNG whose header claims more pixels than a picture of the app may have is refused before decoding
 #include "engine/log.hpp"
 #include "engine/png_header.hpp"
+#include "engine/services.hpp"
 #include "sdl/sdl_internal.hpp"
 
 #include <SDL2/SDL.h>
@@ -153,20 +154,18 @@ public:
             ENG_LOG(Warning, "IMAGE", "no pixels to write to %s", path.c_str());
             return false;
         }
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) {
-            ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), std::strerror(errno));
-            return false;
-        }
         std::vector<const std::uint8_t*> rows(std::size_t(image.height));
         for (int y = 0; y < image.height; ++y) {
             rows[std::size_t(y)] = image.rgba.data() + std::size_t(y) * std::size_t(image.width) * 4;
         }
-        const bool written = writeRgbaPng(file, image.width, image.height, rows.data());
-        const bool closed = std::fclose(file) == 0;
-        if (!written || !closed) {
-            ENG_LOG(Warning, "IMAGE", "cannot write %s", path.c_str());
-            std::remove(path.c_str());
+        // Through a new temporary file and a rename: a symlink planted at `path` is replaced, never written
+        // through, and a reader never sees half a picture.
+        errno = 0;
+        const bool written = FileSystem::writeFileAtomicWith(
+            path, [&](std::FILE* file) { return writeRgbaPng(file, image.width, image.height, rows.data()); });
+        if (!written) {
+            ENG_LOG(Warning, "IMAGE", "cannot write %s%s%s", path.c_str(), errno ? ": " : "",
+                    errno ? std::strerror(errno) : "");
             return false;
         }
         return true;
