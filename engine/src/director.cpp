@@ -303,6 +303,14 @@ Vec2 Director::designToPixel(Vec2 design) const {
 
 // ----- frame loop -----
 
+double Director::timeAfterStep(double dt) const {
+    if (!(dt >= 0)) {
+        return time();
+    }
+    return dt == kFixedFrameStep ? clockTime(m_fixedSteps + 1, m_otherSeconds)
+                                 : clockTime(m_fixedSteps, m_otherSeconds + dt);
+}
+
 void Director::stepFrame(double dt) {
     if (!m_animating) {
         m_impl->queue.clear();
@@ -312,7 +320,11 @@ void Director::stepFrame(double dt) {
         ENG_LOG(Warning, "DIRECTOR", "frame step %g treated as 0", dt);
         dt = 0;
     }
-    m_time += dt;
+    if (dt == kFixedFrameStep) {
+        ++m_fixedSteps;
+    } else {
+        m_otherSeconds += dt;
+    }
     ++m_frames;
 
     swapInPendingScene();

@@ -87,7 +87,7 @@ void Engine::stepFrame(double dt) {
         return;
     }
     // Records written during the frame carry the frame's end time, the same time `state` reports after it.
-    m_events.setTime(m_director->time() + dt);
+    m_events.setTime(m_director->timeAfterStep(dt));
     // Completions run first, so that what they change (a saved notice, a host call) belongs to this frame.
     m_work->deliverFinished();
     m_platform->audio().advance(dt);

@@ -81,6 +81,26 @@ protected:
     test::TestEngine te;
 };
 
+// Fixed steps are counted, so the clock reads exactly frames / 60 however long the run (a sum of 1/60 steps
+// reads 9.200000000000037 after 552 frames, and gathers a thousandth of a second in a million); other steps, a
+// window's measured ones, add up beside them.
+TEST(DirectorClock, FixedStepsReadExactlyTheirCountOverSixty) {
+    Director director;
+    std::uint64_t stepped = 0;
+    for (const std::uint64_t frames : {1ull, 6ull, 552ull, 3600ull, 216000ull, 6000000ull}) {
+        EXPECT_EQ(director.timeAfterStep(kFixedFrameStep), double(stepped + 1) / 60) << "before frame " << stepped + 1;
+        for (; stepped < frames; ++stepped) {
+            director.stepFrame(kFixedFrameStep);
+        }
+        EXPECT_EQ(director.time(), double(frames) / 60) << frames << " frames";
+    }
+    EXPECT_EQ(director.time(), 100000.0);
+    director.stepFrame(0.02);
+    director.stepFrame(0.03);
+    EXPECT_NEAR(director.time(), 100000.05, 1e-9);
+    EXPECT_DOUBLE_EQ(director.timeAfterStep(0.5), director.time() + 0.5);
+}
+
 TEST_F(DirectorTest, ReplaceSwapsAtTheNextFrameAndLogsTheMomentItWasAsked) {
     auto a = Scene::create("A");
     te.director().runWithScene(a);

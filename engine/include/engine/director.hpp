@@ -29,7 +29,8 @@ namespace eng {
 
 enum class ResolutionPolicy { FixedHeight, ShowAll };
 
-inline constexpr double kFixedFrameStep = 1.0 / 60.0;
+inline constexpr double kFixedFramesPerSecond = 60.0;
+inline constexpr double kFixedFrameStep = 1.0 / kFixedFramesPerSecond;
 inline constexpr double kMaxFrameStep = 0.1;
 
 class RenderContext;
@@ -90,8 +91,13 @@ public:
 
     // One frame of `dt` seconds (no-op while stopped, except that queued input is dropped).
     void stepFrame(double dt);
-    // Scene time: total seconds the frame loop has advanced.
-    double time() const { return m_time; }
+    // Scene time: total seconds the frame loop has advanced. Steps of exactly kFixedFrameStep (every headless
+    // frame) are counted and their time derived from the count, so that a long run does not gather the rounding
+    // of adding 1/60 over and over (a million seconds read 1000014, not 1000014.00145); other steps (a window's
+    // measured ones) are added up.
+    double time() const { return clockTime(m_fixedSteps, m_otherSeconds); }
+    // The time the clock will read once a step of `dt` has been taken.
+    double timeAfterStep(double dt) const;
     std::uint64_t frameCount() const { return m_frames; }
 
     // ----- input (dispatched at the end of the next frame) -----
@@ -123,7 +129,11 @@ private:
     bool m_displayStats = false;
     bool m_animating = true;
     bool m_ended = false;
-    double m_time = 0;
+    static double clockTime(std::uint64_t fixedSteps, double otherSeconds) {
+        return otherSeconds + double(fixedSteps) / kFixedFramesPerSecond;
+    }
+    std::uint64_t m_fixedSteps = 0; // steps of exactly kFixedFrameStep
+    double m_otherSeconds = 0;      // the sum of every other step
     std::uint64_t m_frames = 0;
     SurfaceAttributes m_surface;
 };
