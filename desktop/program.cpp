@@ -86,16 +86,21 @@ bool launchApp() {
 }
 
 // The monkey's fair runs start screens directly, not through the screens before them; the values those would have
-// handed over (a game's stars and which game it was, the chosen picture) are drawn from `draw` instead.
+// handed over (a game's stars and which game it was, the chosen picture) are drawn from `draw` instead, before
+// the screen is made, since screens read them as they are made. The picture is one of the six a child can choose
+// in the picture chooser (1 to 6): the colouring book never opens with none chosen.
 bool startScreenDirectly(eng::Engine& engine, const std::string& name, std::uint32_t draw) {
     const ScreenFactory factory = findScreen(name);
-    eng::ScenePtr scene = factory ? factory() : nullptr;
-    if (!scene) {
+    if (!factory) {
         return false;
     }
     GlobalVar::resultsStar = static_cast<int>(draw % 6);
     GlobalVar::resultsGame = 1 + static_cast<int>(draw / 6 % 4);
-    CustomVar::indeksGambar = static_cast<int>(draw / 24 % 6);
+    CustomVar::indeksGambar = 1 + static_cast<int>(draw / 24 % 6);
+    eng::ScenePtr scene = factory();
+    if (!scene) {
+        return false;
+    }
     engine.director().replaceScene(std::move(scene));
     return true;
 }

@@ -1,13 +1,19 @@
 # A short fair monkey run: it must end cleanly, name every screen it was given, and give each at least 2 % of
-# the events.
+# the events; and it opens the colouring book only with a picture chosen, as a child must (picture 0 is none).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${PROGRAM} --headless --monkey 6000 --fair --seed 5 --assets ${ASSETS} --data ${WORK}/data
                         --pictures ${WORK}/pictures
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_QUIET)
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the fair monkey run failed with ${status}")
+    message(FATAL_ERROR "the fair monkey run failed with ${status}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]*Gambar0/[^\n]*" nopicture "${err}")
+list(LENGTH nopicture nopictures)
+if(nopictures GREATER 0)
+    list(GET nopicture 0 first)
+    message(FATAL_ERROR "the colouring book opened with no picture chosen (${nopictures} lines, first: ${first})")
 endif()
 string(REGEX MATCHALL "monkey: screen [A-Za-z0-9_]+ +events +[0-9]+ \\( *[0-9.]+ %\\)" rows "${out}")
 list(LENGTH rows n)
