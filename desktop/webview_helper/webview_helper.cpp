@@ -16,7 +16,8 @@
 // Implemented features:
 //  [X] Every navigation the page or a load asks for (its own frame or a new window) waits for the app's answer;
 //      new windows are never opened, whatever the answer
-//  [X] Loads that finish and loads that fail (a load stopped by a refused navigation is neither)
+//  [X] Loads that finish and loads that fail (a load stopped by a refused navigation is neither, unless what the
+//      app refused was the load's own redirect)
 //  [X] Placement, zoom, show and hide as the app says; no window decoration, no taskbar entry, never takes the
 //      keyboard from the app's window
 //  [X] Software drawing only, so that it works on displays without GL (Xvfb)
@@ -40,6 +41,10 @@ struct Helper {
     std::map<unsigned long long, WebKitPolicyDecision*> asked; // decisions waiting for the app, by request id
     unsigned long long nextRequest = 1;
     bool loadFailed = false;
+    // Requests that are redirects of a load under way, by id; and whether the app refused one since the load
+    // began (the load then ends as failed: the page it was going to cannot be shown).
+    std::map<unsigned long long, bool> redirects;
+    bool refusedRedirect = false;
     unsigned long parent = 0;
 };
 
@@ -75,6 +80,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     } else {
         g_object_ref(decision);
         helper->asked[id] = decision;
+        helper->redirects[id] = webkit_navigation_action_is_redirect(action);
     }
     send("navigate", std::to_string(id) + " " + (uri ? uri : ""));
     return TRUE;
@@ -84,6 +90,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* helper = static_cast<Helper*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
         helper->loadFailed = false;
+        helper->refusedRedirect = false;
     } else if (event == WEBKIT_LOAD_FINISHED && !helper->loadFailed) {
         const char* uri = webkit_web_view_get_uri(view);
         send("finish", uri ? uri : "");
@@ -93,10 +100,12 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* helper = static_cast<Helper*>(data);
     helper->loadFailed = true;
-    // A load stopped because the app refused a navigation, or replaced by another, is not a failure of the page.
+    // A load stopped because the app refused a navigation, or replaced by another, is not a failure of the page;
+    // one whose redirect the app refused is: the page it was sent to will never show.
     const bool stopped =
         g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+        (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+         !helper->refusedRedirect);
     if (!stopped) {
         std::fprintf(stderr, "tavitvelora-webview: cannot load %s: %s\n", uri ? uri : "", error ? error->message : "");
         send("fail", uri ? uri : "");
@@ -157,11 +166,13 @@ void handleLine(Helper& helper, const std::string& line) {
             if (std::strcmp(verdict, "allow") == 0) {
                 webkit_policy_decision_use(decision);
             } else {
+                helper.refusedRedirect = helper.refusedRedirect || helper.redirects[id];
                 webkit_policy_decision_ignore(decision);
             }
             g_object_unref(decision);
         }
         helper.asked.erase(it);
+        helper.redirects.erase(id);
     } else {
         std::fprintf(stderr, "tavitvelora-webview: unknown command \"%s\"\n", command.c_str());
     }
