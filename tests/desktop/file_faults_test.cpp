@@ -2,6 +2,7 @@
 // start, and nothing is written through a symlink planted where the program writes.
 #include "child_process.hpp"
 #include "read_file.hpp"
+#include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,12 @@ pid_t endedProcessId() {
 
 class FileFaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavit-filefaults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::vector<std::string> program(std::vector<std::string> args) const {
         args.insert(args.begin(), {TAVITVELORA_BIN, "--headless", "--data", (m_dir / "data").string()});
         return args;
     }
-    fs::path m_dir;
+    testsupport::TempDir m_folder{"tavit-filefaults"};
+    fs::path m_dir = m_folder.path();
 };
 
 // Temporary files of our own names whose process has ended are removed at start, in the data folder and in the
@@ -70,11 +65,13 @@ TEST_F(FileFaultsTest, TemporaryFilesOfEndedRunsAreRemovedAtStart) {
     for (const Case& c : cases) {
         std::ofstream(c.file) << "bytes";
     }
-    const ChildResult result = runChild(program({"--pictures", pictures.string(), "--script", "-"}), "state\nquit\n");
+    const ChildResult result =
+        runChild(program({"--pictures", pictures.string(), "--verbose", "--script", "-"}), "state\nquit\n");
     ASSERT_EQ(result.status, 0) << result.err;
     for (const Case& c : cases) {
         EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), c.kept) << c.file;
     }
+    // One info line for each folder that had any (info lines show with --verbose).
     EXPECT_NE(result.err.find("removed 2 temporary files"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("removed 1 temporary file "), std::string::npos) << result.err;
 }
