@@ -10,6 +10,7 @@
 #include "framework/jni_descriptor.hpp"
 #include "host/creative_wrapper_entry.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -127,8 +128,14 @@ std::string failureReason(int error) {
     case EPERM:
     case EROFS:
         return "the folder cannot be written to";
-    default:
-        return std::strerror(error);
+    default: {
+        // The system's words, as the rest of a sentence.
+        std::string words = std::strerror(error);
+        if (!words.empty()) {
+            words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
+        }
+        return words;
+    }
     }
 }
 
@@ -266,7 +273,7 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
     fs::create_directories(dir, ec);
     if (ec) {
         ENG_LOG(Error, "HOST", "copyFileToSD: cannot create %s: %s", dir.c_str(), ec.message().c_str());
-        tellFailure(failureReason(ec.value()));
+        tellFailure("the folder cannot be made");
         return;
     }
     fs::path copied;
