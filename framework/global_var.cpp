@@ -3,6 +3,7 @@
 // Sections: values, language and activity, random values, labels, layout, host shortcuts.
 #include "framework/global_var.hpp"
 
+#include "engine/c_random.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "framework/host_classes.hpp"
@@ -83,7 +84,7 @@ void GlobalVar::shuffle(int* values, int count) {
         return;
     }
     for (int i = 0; i < count - 1; ++i) {
-        const int r = std::rand();
+        const int r = eng::crand();
         const int j = i + r / (2147483647 / (count - i) + 1);
         std::swap(values[i], values[j]);
     }

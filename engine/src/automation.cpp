@@ -4,11 +4,13 @@
 // Time only moves through Engine::stepFrame with the fixed headless step.
 #include "engine/automation.hpp"
 
+#include "engine/c_random.hpp"
 #include "engine/json.hpp"
 #include "engine/node_dump.hpp"
 #include "engine/web_view.hpp"
 #include "json_internal.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,10 +28,17 @@ std::string error(const std::string& message) {
     return ScriptRunner::errorReply(message);
 }
 
+// A decimal number as the automation writes it: digits with an optional '-', point and exponent ("inf" and
+// "nan" are read and then refused as not finite). strtod would also take leading blanks, a '+' and hexadecimal,
+// which are refused here first; the program never changes the "C" locale, so the point is '.'.
 std::optional<double> toNumber(const std::string& s) {
-    double v = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) {
+    if (s.empty() || s.find_first_of(" \t\n\v\f\r+xXpP") != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v)) {
         return std::nullopt;
     }
     return v;
@@ -225,7 +234,7 @@ std::string ScriptRunner::execute(const std::string& line) {
         // From here on the draws are those of a run started with this seed, whatever came before: a script can
         // reach a screen that draws at random (the parents' gate) and still know what it will show.
         m_engine.random().seed(std::uint32_t(*n));
-        std::srand(unsigned(*n));
+        eng::csrand(unsigned(*n));
         return ok();
     }
 

@@ -1,6 +1,7 @@
 // The engine context: builds the services in dependency order and tears them down in reverse.
 #include "engine/engine.hpp"
 
+#include "engine/c_random.hpp"
 #include "engine/engine_thread_queue.hpp"
 #include "engine/json.hpp"
 #include "engine/log.hpp"
@@ -23,7 +24,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
 
     if (m_config.seed) {
         m_random.seed(*m_config.seed);
-        std::srand(*m_config.seed);
+        eng::csrand(*m_config.seed);
         m_clock.fix(std::time_t(*m_config.seed));
     } else {
         std::random_device device;

@@ -2,6 +2,7 @@
 #include "games/quiz/count_object/scene_game_count_object.hpp"
 
 #include "engine/actions.hpp"
+#include "engine/c_random.hpp"
 #include "engine/log.hpp"
 #include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
@@ -177,7 +178,7 @@ void SceneGameCountObject::generateSoal() {
 
 void SceneGameCountObject::randomize(int* values, int n) {
     for (int i = n - 1; i >= 1; --i) {
-        const int j = std::rand() % (i + 1);
+        const int j = eng::crand() % (i + 1);
         swap(values[i], values[j]);
     }
 }

@@ -2,6 +2,7 @@
 #include "games/quiz/guess_the_number/scene_game_guess_the_number.hpp"
 
 #include "engine/actions.hpp"
+#include "engine/c_random.hpp"
 #include "engine/engine.hpp"
 #include "engine/particles.hpp"
 #include "framework/global_var.hpp"
@@ -152,9 +153,9 @@ void SceneGameGuessTheNumber::generateSoal() {
 }
 
 void SceneGameGuessTheNumber::randomize(int* values, int n) {
-    std::srand(unsigned(eng::engine().clock().now()));
+    eng::csrand(unsigned(eng::engine().clock().now()));
     for (int i = n - 1; i >= 1; --i) {
-        const int j = std::rand() % (i + 1);
+        const int j = eng::crand() % (i + 1);
         swap(values[i], values[j]);
     }
 }

@@ -2,6 +2,7 @@
 #include "games/quiz/memory/scene_game_memory.hpp"
 
 #include "engine/actions.hpp"
+#include "engine/c_random.hpp"
 #include "engine/log.hpp"
 #include "framework/global_var.hpp"
 #include "framework/kelvo_audio.hpp"
@@ -132,9 +133,9 @@ void SceneGameMemory::resetPlay() {
 void SceneGameMemory::randomGambar() {
     m_picturePool.fill(-1);
     for (int i = 0; i < kPictureCount; ++i) {
-        m_picturePool[std::size_t(i)] = std::rand() % kPictureCount;
+        m_picturePool[std::size_t(i)] = eng::crand() % kPictureCount;
         while (isBeda(i)) {
-            m_picturePool[std::size_t(i)] = std::rand() % kPictureCount;
+            m_picturePool[std::size_t(i)] = eng::crand() % kPictureCount;
         }
     }
 }
@@ -152,9 +153,9 @@ void SceneGameMemory::randomPosisi() {
     m_cardPicture.fill(-1);
     for (int pair = 0; pair < m_cardCount / 2; ++pair) {
         for (int copy = 0; copy < 2; ++copy) {
-            int k = std::rand() % m_cardCount;
+            int k = eng::crand() % m_cardCount;
             while (m_cardPicture[std::size_t(k)] != -1) {
-                k = std::rand() % m_cardCount;
+                k = eng::crand() % m_cardCount;
             }
             m_cardPicture[std::size_t(k)] = m_picturePool[std::size_t(pair)];
         }
