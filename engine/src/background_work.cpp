@@ -23,6 +23,9 @@ struct BackgroundWork::Job {
 BackgroundWork::BackgroundWork(bool waitEachFrame) : m_waitEachFrame(waitEachFrame) {}
 
 BackgroundWork::~BackgroundWork() {
+    if (m_executor) {
+        m_executor->runAll();
+    }
     for (auto& job : m_jobs) {
         if (job->thread.joinable()) {
             job->thread.join();
@@ -34,6 +37,11 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
     auto job = std::make_unique<Job>();
     job->done = std::move(done);
     Job* raw = job.get();
+    if (m_executor) {
+        m_executor->start(std::move(work), [raw] { raw->finished.store(true, std::memory_order_release); });
+        m_jobs.push_back(std::move(job));
+        return;
+    }
     try {
         raw->thread = std::thread([raw, w = work]() {
             if (w) {
@@ -73,6 +81,9 @@ void BackgroundWork::deliver(bool waitForAll) {
         return; // a completion that itself waits for work is served by the delivery already under way
     }
     m_delivering = true;
+    if (waitForAll && m_executor) {
+        m_executor->runAll();
+    }
     // Oldest first, and only up to the first unfinished job when not waiting, so completions keep their order.
     // A completion may start new work (appended behind): it is delivered at a later frame, not in this loop.
     std::size_t delivered = 0;

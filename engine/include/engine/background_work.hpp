@@ -21,6 +21,17 @@
 
 namespace eng {
 
+// Where pieces of work run when not on a thread of their own: a platform without threads supplies one that runs
+// them on the engine thread between frames.
+class WorkExecutor {
+public:
+    virtual ~WorkExecutor() = default;
+    // Takes `work`, to be run later; `finished` is called right after it has run.
+    virtual void start(std::function<void()> work, std::function<void()> finished) = 0;
+    // Runs every piece taken and not run yet, now (a frame that must wait for the work).
+    virtual void runAll() = 0;
+};
+
 class BackgroundWork {
 public:
     // `waitEachFrame` true: every frame waits for the running work (headless runs).
@@ -38,6 +49,8 @@ public:
     void finishAll();
     // Pieces of work started and not yet delivered.
     int pendingCount() const;
+    // From now on work goes to `executor` (which must outlive this object) instead of threads; nullptr: threads.
+    void setExecutor(WorkExecutor* executor) { m_executor = executor; }
 
 private:
     struct Job;
@@ -45,6 +58,7 @@ private:
     bool m_waitEachFrame;
     std::vector<std::unique_ptr<Job>> m_jobs;
     bool m_delivering = false;
+    WorkExecutor* m_executor = nullptr;
 };
 
 } // namespace eng

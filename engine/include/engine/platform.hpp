@@ -178,6 +178,7 @@ struct PlatformEvent {
     };
     Kind kind = Kind::Quit;
     Vec2 pixel;                // pointer position in window pixels, origin top left, y down
+    int pointer = 0;           // Pointer*: which finger, where several can touch at once (0 = the first)
     int width = 0, height = 0; // Resized: new window size in pixels
     KeyCode key = KeyCode::None;
 };

@@ -1,0 +1,109 @@
+// The browser backend's bundle: puts the device, codec, fonts, sound, shell, page events and web views together.
+//
+// Implemented features:
+//  [X] WebGL on the page's canvas in both modes; pictures through stb_image, text through stb_truetype
+//  [X] In the page: sound through OpenAL (silent, with a warning, when the browser has none), the page's events,
+//      web views as frames, the page's shell
+//  [X] Headless: the simulated sound on the frame clock, no window, the engine's stand-ins for the shell and the
+//      web views, and the canvas kept at the asked size
+//  [X] Background work between frames (BetweenFramesExecutor)
+#include "web/web_platform.hpp"
+
+#include "engine/log.hpp"
+#include "web/web_internal.hpp"
+
+#include <emscripten.h>
+
+namespace eng {
+namespace {
+
+// Headless runs never launch anything; the engine writes "url" and "msgbox" events instead of calling the shell.
+class InertShell final : public SystemShell {
+public:
+    bool openUrl(const std::string&) override { return true; }
+    void showMessageBox(const std::string&, const std::string&) override {}
+};
+
+class WebPlatform final : public PlatformBackend {
+public:
+    const char* name() const override { return "web"; }
+    GraphicsDevice* graphics() override { return m_graphics.get(); }
+    ImageCodec& images() override { return *m_images; }
+    FontRasterizer& fonts() override { return *m_fonts; }
+    AudioBackend& audio() override { return *m_audio; }
+    SystemShell& shell() override { return *m_shell; }
+    Window* window() override { return m_window.get(); }
+    WebViewBackend* webViews() override { return m_webViews.get(); }
+
+    ~WebPlatform() override {
+        m_webViews.reset();
+        m_graphics.reset();
+        if (m_audio) {
+            m_audio->shutdown();
+        }
+    }
+
+    std::unique_ptr<GraphicsDevice> m_graphics;
+    std::unique_ptr<ImageCodec> m_images;
+    std::unique_ptr<FontRasterizer> m_fonts;
+    std::unique_ptr<AudioBackend> m_audio;
+    std::unique_ptr<SystemShell> m_shell;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<WebViewBackend> m_webViews;
+};
+
+} // namespace
+
+std::unique_ptr<PlatformBackend> createWebPlatform(const WebPlatformOptions& options) {
+    auto platform = std::make_unique<WebPlatform>();
+    platform->m_graphics =
+        web_internal::createGraphics(options.canvas, options.headless, options.width, options.height);
+    if (!platform->m_graphics) {
+        return nullptr;
+    }
+    platform->m_images = web_internal::createImageCodec();
+    platform->m_fonts = web_internal::createFonts();
+    if (options.headless) {
+        platform->m_audio = web_internal::createSimulatedAudio();
+        platform->m_shell = std::make_unique<InertShell>();
+    } else {
+        platform->m_audio = web_internal::createOpenAlAudio();
+        if (!platform->m_audio) {
+            platform->m_audio = web_internal::createSimulatedAudio();
+        }
+        platform->m_shell = web_internal::createShell();
+        platform->m_window = web_internal::createWindowEvents(options.canvas);
+        platform->m_webViews = web_internal::createFrameWebViews(options.canvas, options.assetRoot, options.packUrl);
+    }
+    return platform;
+}
+
+void BetweenFramesExecutor::start(std::function<void()> work, std::function<void()> finished) {
+    m_queue.push_back(Piece{std::move(work), std::move(finished)});
+}
+
+void BetweenFramesExecutor::runAll() {
+    while (!m_queue.empty()) {
+        runFor(0);
+    }
+}
+
+int BetweenFramesExecutor::runFor(double budgetSeconds) {
+    const double start = emscripten_get_now();
+    int ran = 0;
+    while (!m_queue.empty() && (ran == 0 || emscripten_get_now() - start < budgetSeconds * 1000.0)) {
+        // Taken off the queue first: a piece's work or its finish may start more work.
+        Piece piece = std::move(m_queue.front());
+        m_queue.erase(m_queue.begin());
+        if (piece.work) {
+            piece.work();
+        }
+        if (piece.finished) {
+            piece.finished();
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+} // namespace eng

@@ -1,0 +1,18 @@
+# Copies the asset pack into the site and writes its index, pack.json: {"files": {"gfx/Box.png": 1234, ...}}, every
+# file with its size, for the page's loader. Run with -DPACK=<pack folder> -DSITE=<site folder>.
+file(REMOVE_RECURSE ${SITE}/pack)
+file(COPY ${PACK}/ DESTINATION ${SITE}/pack)
+file(GLOB_RECURSE files RELATIVE ${SITE}/pack ${SITE}/pack/*)
+list(SORT files)
+set(json "{\"files\": {")
+set(first TRUE)
+foreach(f ${files})
+    file(SIZE ${SITE}/pack/${f} size)
+    if(NOT first)
+        string(APPEND json ",")
+    endif()
+    set(first FALSE)
+    string(APPEND json "\n  \"${f}\": ${size}")
+endforeach()
+string(APPEND json "\n}}\n")
+file(WRITE ${SITE}/pack.json "${json}")

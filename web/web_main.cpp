@@ -1,0 +1,323 @@
+// The app in a web page: the engine on the browser backend, driven by requestAnimationFrame, or headless for
+// automation, where time passes only as commands say (1/60 s a frame) and the page calls tavit_command.
+//
+// The page starts the program with arguments, as a command line:
+//   --headless  --seed N  --events FILE  --size WxH  --assets DIR  --data DIR  --shots DIR  --pack-url URL
+// and the page's loader has put the pack into the asset folder (all of it before a headless start; in the page the
+// first screen's folders first, the rest while the app runs).
+#include "app/app_init.hpp"
+#include "engine/application.hpp"
+#include "engine/automation.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "host/creative_wrapper_entry.hpp"
+#include "web/web_host.hpp"
+#include "web/web_platform.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Whether the loader has fetched the whole pack (the page sets Module.tavitPackComplete).
+EM_JS(int, tavit_pack_complete, (), { return Module.tavitPackComplete ? 1 : 0; });
+// The writable folder to IndexedDB, when the page keeps it there.
+EM_JS(void, tavit_flush_data, (), {
+    if (Module.tavitFlushData) Module.tavitFlushData();
+});
+// The app has ended (the exit dialog's Later): the page shows its goodbye.
+EM_JS(void, tavit_goodbye, (), {
+    if (Module.tavitGoodbye) Module.tavitGoodbye();
+});
+
+namespace {
+
+// The screen the loading bar runs on: in the page, the app waits there until the whole pack has arrived, so
+// that no later screen opens before its pictures are here.
+constexpr const char* kLoadingScene = "SceneLoading";
+// Between frames, background work (a saved drawing's encoding) gets what is left of a frame of 1/60 s, at least
+// this much.
+constexpr double kWorkBudgetSeconds = 0.004;
+// The largest lead of the picture over its music that the frame clock corrects (as the desktop window does).
+constexpr double kFollowedLeadSeconds = 1.0;
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint32_t> seed;
+    std::string events, assets = "/pack/", data = "/data/", shots = "/shots/", packUrl = "pack/";
+    int width = 1024, height = 768;
+};
+
+std::optional<long long> number(const std::string& text) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string folder(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--seed" && hasValue) {
+            const auto n = number(argv[++i]);
+            if (!n || *n < 0 || *n > 0xFFFFFFFFLL) {
+                return false;
+            }
+            options.seed = std::uint32_t(*n);
+        } else if (arg == "--events" && hasValue) {
+            options.events = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assets = folder(argv[++i]);
+        } else if (arg == "--data" && hasValue) {
+            options.data = folder(argv[++i]);
+        } else if (arg == "--shots" && hasValue) {
+            options.shots = argv[++i];
+        } else if (arg == "--pack-url" && hasValue) {
+            options.packUrl = folder(argv[++i]);
+        } else if (arg == "--size" && hasValue) {
+            const std::string size = argv[++i];
+            const auto x = size.find('x');
+            const auto w = number(size.substr(0, x)), h = x == std::string::npos ? std::nullopt : number(size.substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+                return false;
+            }
+            options.width = int(*w);
+            options.height = int(*h);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Program {
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::ScriptRunner> runner;
+    eng::BetweenFramesExecutor work;
+    std::string reply; // the last command's reply, kept for the page to read
+    double last = -1;
+    bool background = false, ended = false;
+    std::size_t loggedLines = 0;
+};
+
+Program* g_program = nullptr;
+
+// Settings and saved drawings go to IndexedDB as soon as they are written: the event log says when.
+void flushWhenWritten(Program& program) {
+    const auto& lines = program.engine->events().lines();
+    if (lines.size() < program.loggedLines) {
+        program.loggedLines = 0; // the log dropped its older half
+    }
+    bool written = false;
+    for (std::size_t i = program.loggedLines; i < lines.size() && !written; ++i) {
+        written = lines[i].find("\"type\":\"setting\"") != std::string::npos ||
+                  lines[i].find("\"type\":\"file\"") != std::string::npos;
+    }
+    program.loggedLines = lines.size();
+    if (written) {
+        tavit_flush_data();
+    }
+}
+
+void handleEvents(Program& program) {
+    eng::Engine& engine = *program.engine;
+    eng::Director& director = engine.director();
+    eng::PlatformEvent event;
+    while (engine.platform().window()->pollEvent(event)) {
+        using Kind = eng::PlatformEvent::Kind;
+        using Phase = eng::Director::TouchPhase;
+        switch (event.kind) {
+        case Kind::PointerDown:
+            director.queueTouch(Phase::Began, director.pixelToDesign(event.pixel), event.pointer);
+            break;
+        case Kind::PointerMove:
+            director.queueTouch(Phase::Moved, director.pixelToDesign(event.pixel), event.pointer);
+            break;
+        case Kind::PointerUp:
+            director.queueTouch(Phase::Ended, director.pixelToDesign(event.pixel), event.pointer);
+            break;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            director.queueKey(event.key, event.kind == Kind::KeyDown);
+            break;
+        case Kind::Minimized:
+            // The page hidden is the host's pause: the frame loop and the sound stop.
+            if (!program.background) {
+                program.background = true;
+                CreativeWrapperEntry::onAppPaused();
+            }
+            break;
+        case Kind::Restored:
+            if (program.background) {
+                program.background = false;
+                CreativeWrapperEntry::onAppResumed();
+            }
+            break;
+        case Kind::Resized:
+            director.setFrameSize(event.width, event.height);
+            break;
+        case Kind::Quit:
+            break;
+        }
+    }
+}
+
+// One frame of the page, at the display's pace: the window loop's rules (a gap caught up in steps of at most
+// kMaxFrameStep, the frame clock following the music of a song played once through), then drawing, then
+// background work within what is left of the frame.
+EM_BOOL frame(double /*time*/, void*) {
+    Program& program = *g_program;
+    eng::Engine& engine = *program.engine;
+    eng::Director& director = engine.director();
+    eng::Window& window = *engine.platform().window();
+    const double frameStart = window.nowSeconds();
+    handleEvents(program);
+    const double now = window.nowSeconds();
+    double elapsed = program.last < 0 ? 0.0 : std::max(0.0, now - program.last);
+    program.last = now;
+    const eng::Scene* scene = director.runningScene();
+    const bool holding = !tavit_pack_complete() && scene && scene->name() == kLoadingScene;
+    if (!holding) {
+        if (const auto lead = engine.sound().musicLeadSeconds(); lead && std::abs(*lead) < kFollowedLeadSeconds) {
+            const double ahead = *lead + elapsed;
+            elapsed -= std::clamp(0.1 * ahead, -0.05 * elapsed, 0.05 * elapsed);
+        }
+        do {
+            const double dt = std::min(elapsed, eng::kMaxFrameStep);
+            engine.stepFrame(dt);
+            elapsed -= dt;
+        } while (elapsed > 1e-9);
+    } else {
+        engine.stepFrame(0); // host calls and finished work still run; the screen waits for its pictures
+    }
+    flushWhenWritten(program);
+    if (director.hasEnded()) {
+        program.ended = true;
+        engine.sound().stopMusic();
+        engine.sound().stopAllEffects();
+        engine.events().record("exit");
+        tavit_goodbye();
+        return EM_FALSE;
+    }
+    if (!program.background) {
+        director.render();
+        engine.platform().graphics()->present();
+    }
+    const double spent = window.nowSeconds() - frameStart;
+    program.work.runFor(std::max(kWorkBudgetSeconds, director.animationInterval() - spent - 0.004));
+    return EM_TRUE;
+}
+
+} // namespace
+
+extern "C" {
+
+// Runs one automation command and returns its JSON reply (valid until the next call). Headless, `wait` and
+// `frames` advance the fixed clock at once; in the page time passes by itself, so they are refused there.
+EMSCRIPTEN_KEEPALIVE const char* tavit_command(const char* line) {
+    Program* program = g_program;
+    if (!program || !program->runner) {
+        static const std::string notRunning = eng::ScriptRunner::errorReply("the app is not running");
+        return notRunning.c_str();
+    }
+    const std::string text = line ? line : "";
+    if (!program->engine->headless()) {
+        const auto first = text.find_first_not_of(" \t");
+        const std::string word = first == std::string::npos ? "" : text.substr(first, text.find_first_of(" \t", first) - first);
+        if (word == "wait" || word == "frames") {
+            program->reply = eng::ScriptRunner::errorReply("in the page time passes by itself; wait in the driver");
+            return program->reply.c_str();
+        }
+    }
+    if (program->ended || program->engine->director().hasEnded()) {
+        program->reply = eng::ScriptRunner::errorReply("the app has ended");
+        return program->reply.c_str();
+    }
+    program->reply = program->runner->execute(text);
+    if (program->engine->headless()) {
+        // The canvas shows where the run has got to, for a person watching or a screenshot.
+        program->engine->director().render();
+        flushWhenWritten(*program);
+    }
+    return program->reply.c_str();
+}
+
+// The simulated time and the running scene, for the page's driver without going through a command.
+EMSCRIPTEN_KEEPALIVE int tavit_headless() {
+    return g_program && g_program->engine->headless() ? 1 : 0;
+}
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "tavitvelora: usage: --headless --seed N --events FILE --size WxH --assets DIR --data DIR "
+                             "--shots DIR --pack-url URL\n");
+        return 2;
+    }
+    auto platform = eng::createWebPlatform({.headless = options.headless,
+                                            .width = options.width,
+                                            .height = options.height,
+                                            .canvas = "#canvas",
+                                            .assetRoot = options.assets,
+                                            .packUrl = options.packUrl});
+    if (!platform) {
+        return 1;
+    }
+    auto* program = new Program; // lives as long as the page
+    g_program = program;
+    int width = options.width, height = options.height;
+    if (!options.headless) {
+        platform->window()->sizeInPixels(width, height);
+    }
+    program->engine = std::make_unique<eng::Engine>(eng::EngineConfig{.assetRoot = options.assets,
+                                                                      .writableDir = options.data,
+                                                                      .headless = options.headless,
+                                                                      .seed = options.seed,
+                                                                      .eventLogPath = options.events,
+                                                                      .windowWidth = width,
+                                                                      .windowHeight = height},
+                                                    std::move(platform));
+    eng::Engine& engine = *program->engine;
+    engine.work().setExecutor(&program->work);
+    registerWebHost(engine);
+    appInitHook();
+    eng::Application* app = eng::Application::instance();
+    if (!app) {
+        ENG_LOG(Error, "main", "the app's entry hook installed no application");
+        return 1;
+    }
+    engine.director().setSurfaceAttributes(app->surfaceAttributes());
+    engine.director().setFrameSize(width, height);
+    if (!app->didFinishLaunching()) {
+        ENG_LOG(Error, "main", "the app did not launch");
+        return 1;
+    }
+    program->runner = std::make_unique<eng::ScriptRunner>(engine, options.shots);
+    program->runner->setPauseHandlers([] { CreativeWrapperEntry::onAppPaused(); },
+                                      [] { CreativeWrapperEntry::onAppResumed(); });
+    if (!options.headless) {
+        emscripten_request_animation_frame_loop(frame, nullptr);
+    } else {
+        engine.director().render();
+    }
+    return 0;
+}
