@@ -137,6 +137,19 @@ void flushWhenWritten(Program& program) {
     }
 }
 
+// The end of the run, as the desktop program ends: the application goes (and shuts its sound down), the log says
+// so, and the page shows its goodbye. The engine stays, so that the page can still read the run's files.
+void finish(Program& program) {
+    if (program.ended) {
+        return;
+    }
+    program.ended = true;
+    eng::Application::install(nullptr);
+    program.engine->events().record("exit");
+    flushWhenWritten(program);
+    tavit_goodbye();
+}
+
 void handleEvents(Program& program) {
     eng::Engine& engine = *program.engine;
     eng::Director& director = engine.director();
@@ -210,11 +223,7 @@ EM_BOOL frame(double /*time*/, void*) {
     }
     flushWhenWritten(program);
     if (director.hasEnded()) {
-        program.ended = true;
-        engine.sound().stopMusic();
-        engine.sound().stopAllEffects();
-        engine.events().record("exit");
-        tavit_goodbye();
+        finish(program);
         return EM_FALSE;
     }
     if (!program.background) {
@@ -252,6 +261,10 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_command(const char* line) {
         return program->reply.c_str();
     }
     program->reply = program->runner->execute(text);
+    if (program->runner->quitRequested() || program->engine->director().hasEnded()) {
+        finish(*program);
+        return program->reply.c_str();
+    }
     if (program->engine->headless()) {
         // The canvas shows where the run has got to, for a person watching or a screenshot.
         program->engine->director().render();

@@ -188,13 +188,21 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def translate_path(self, path):
+        # Extra folders mounted under a prefix (the tests' fixtures), else the site.
+        for prefix, folder in getattr(self.server, "mounts", {}).items():
+            if path.startswith(prefix):
+                return os.path.join(folder, path[len(prefix):].split("?")[0].lstrip("/"))
+        return super().translate_path(path)
+
 
 class Server:
     """The site on 127.0.0.1 (a free port unless one is given), in a thread of this process; stop() takes it away."""
 
-    def __init__(self, root, port=0):
+    def __init__(self, root, port=0, mounts=None):
         handler = functools.partial(_Handler, directory=root)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.httpd.mounts = mounts or {}
         self.port = self.httpd.server_address[1]
         self.url = "http://127.0.0.1:%d/" % self.port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

@@ -1,0 +1,295 @@
+"""The app in a real browser: headless Chromium (WebGL on SwiftShader) driven through the DevTools protocol, on the
+site that the browser build makes, served on 127.0.0.1.
+
+  python3 tests/web/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOUR = os.path.join(HERE, "..", "..", "desktop", "tour.txt")
+OPTIONS = argparse.Namespace(site=None, desktop=None, assets=None)
+
+# Design units (1024 x 768, y up) to the page's CSS pixels at a 1024 x 768 viewport.
+def at(x, y):
+    return (x, 768 - y)
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Session:
+    """A browser with one page on the site."""
+
+    def __init__(self, mounts=None):
+        self.server = cdp.Server(OPTIONS.site, mounts=mounts)
+        self.browser = cdp.Browser()
+        self.page = self.browser.new_page()
+
+    def errors(self):
+        return [p["exceptionDetails"].get("exception", {}).get("description", p["exceptionDetails"].get("text"))
+                for _, m, p in self.browser.events if m == "Runtime.exceptionThrown"]
+
+    def open(self, query):
+        self.page.goto(self.server.url + "index.html" + query)
+        self.page.eval("tavit.ready")
+
+    def scene(self):
+        return self.page.command("state").get("scene")
+
+    def wait_scene(self, name, timeout=40):
+        try:
+            wait_for(lambda: self.scene() == name, timeout, "the scene " + name)
+        except AssertionError:
+            where = os.path.join(tempfile.gettempdir(), "tavit-web-failed-%s.png" % name)
+            self.page.screenshot(where)
+            raise AssertionError("timed out waiting for the scene %s (at %s; the page: %s)" % (name, self.scene(), where))
+
+    def tap(self, x, y, hold=0.1):
+        self.page.touch("touchStart", [at(x, y)])
+        time.sleep(hold)
+        self.page.touch("touchEnd", [])
+
+    def events(self, path):
+        data = self.page.read_file(path)
+        return [json.loads(line) for line in data.decode().splitlines()] if data else []
+
+    def close(self):
+        self.browser.close()
+        try:
+            self.server.stop()
+        except OSError:
+            pass
+
+
+class HeadlessPage(unittest.TestCase):
+    def setUp(self):
+        self.session = Session()
+        self.addCleanup(self.session.close)
+
+    def test_commands_answer_one_json_line_each_and_the_clock_moves_only_by_them(self):
+        s = self.session
+        s.open("?headless&seed=1")
+        page = s.page
+        self.assertEqual(page.command("state"), {"ok": True, "t": 0, "scene": "SceneSplash"})
+        time.sleep(0.5)  # real time passing moves nothing
+        self.assertEqual(page.command("state")["t"], 0)
+        self.assertEqual(page.command("frames 90"), {"ok": True, "t": 1.5})
+        self.assertEqual(page.command("wait 0.25")["t"], 1.75)  # 15 frames of 1/60 s
+        for bad in ("wait -1", "frames 1.5", "tap 1 2 3", "launch rockets"):
+            reply = page.command(bad)
+            self.assertFalse(reply["ok"], bad)
+            self.assertIn("error", reply)
+        self.assertEqual(page.command("state")["t"], 1.75)
+        self.assertEqual(s.errors(), [])
+
+    def test_the_tour_gives_the_desktop_event_log_byte_for_byte_and_its_pictures(self):
+        # Both runs read the pack and write their data under the same folder names, so that the addresses and
+        # paths in their logs are the same strings.
+        root = tempfile.mkdtemp(prefix="tavit-web-tour-")
+        self.addCleanup(shutil.rmtree, root, True)
+        assets = os.path.abspath(OPTIONS.assets)
+        subprocess.run([OPTIONS.desktop, "--headless", "--seed", "1", "--data", root + "/data", "--assets", assets,
+                        "--shots", root + "/desktop_shots", "--events", root + "/events.jsonl"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(root + "/events.jsonl", "rb") as f:
+            desktop_log = f.read()
+        s = self.session
+        s.open("?headless&seed=1&events=%s/events.jsonl&data=%s/data&assets=%s&shots=%s/shots"
+               % (root, root, assets, root))
+        with open(TOUR) as tour:
+            for line in tour:
+                line = line.rstrip("\n")
+                if line.strip() and not line.lstrip().startswith("#"):
+                    reply = s.page.command(line)
+                    self.assertTrue(reply.get("ok"), "%s -> %s" % (line, reply))
+        s.page.command("quit")
+        web_log = s.page.read_file(root + "/events.jsonl")
+        self.assertGreater(len(desktop_log.splitlines()), 300)
+        if web_log != desktop_log:
+            d, w = desktop_log.decode().splitlines(), web_log.decode().splitlines()
+            first = next((i for i in range(min(len(d), len(w))) if d[i] != w[i]), min(len(d), len(w)))
+            self.fail("the logs part at line %d:\n desktop: %s\n browser: %s"
+                      % (first + 1, d[first] if first < len(d) else "(end)", w[first] if first < len(w) else "(end)"))
+        # Pictures: renderers round differently and the browser rasterises text itself, so each picture is
+        # compared for its mean difference and for how much of it differs clearly.
+        names = sorted(os.listdir(root + "/desktop_shots"))
+        self.assertGreater(len(names), 30)
+        worst = []
+        for name in names:
+            with open(root + "/desktop_shots/" + name, "rb") as f:
+                desktop = png.read(f.read())
+            shot = s.page.read_file(root + "/shots/" + name)
+            self.assertIsNotNone(shot, name)
+            mean, far = png.difference(desktop, png.read(shot))
+            worst.append((far, mean, name))
+            self.assertLess(mean, 3.0, name)
+            self.assertLess(far, 0.02, name)
+        print("\n  worst pictures (share clearly different, mean difference): " +
+              ", ".join("%s %.4f %.2f" % (n, f, m) for f, m, n in sorted(worst)[-3:]), file=sys.stderr)
+        self.assertEqual(s.errors(), [])
+
+
+class InThePage(unittest.TestCase):
+    """The app as a person has it: the page's clock, real touches and keys, IndexedDB, the service worker."""
+
+    EVENTS = "/tmp/page_events.jsonl"
+
+    def setUp(self):
+        self.session = Session(mounts={"/fixtures/": os.path.join(HERE, "fixtures")})
+        self.addCleanup(self.session.close)
+
+    def test_touches_colour_a_picture_and_the_camera_downloads_it(self):
+        s = self.session
+        downloads = tempfile.mkdtemp(prefix="tavit-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        s.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
+                                                        "eventsEnabled": True})
+        s.open("?events=" + self.EVENTS)
+        s.wait_scene("SceneMenu")
+        time.sleep(1.5)
+        s.tap(670, 259)  # Games
+        s.wait_scene("SceneDialogGame")
+        time.sleep(1.5)
+        s.tap(300, 490)  # the colouring book
+        s.wait_scene("SceneGameColoringBookPilihGambar")
+        time.sleep(1.5)
+        s.tap(262, 484)  # picture 1
+        s.wait_scene("SceneGameColoringBook")
+        time.sleep(1.8)
+        # A stroke: one finger dragged across the page.
+        s.page.touch("touchStart", [at(420, 250)])
+        for i in range(1, 21):
+            time.sleep(0.03)
+            s.page.touch("touchMove", [at(420 + 15 * i, 250 + (25 if i % 2 else 0))])
+        s.page.touch("touchEnd", [])
+        time.sleep(0.5)
+        s.page.screenshot(os.path.join(downloads, "..", "tavit-colouring.png"))
+        since = len(s.browser.events)
+        s.tap(73, 519)  # the camera
+        done = s.browser.wait_event("Browser.downloadProgress", timeout=30, since=since,
+                                    match=lambda p: p.get("state") == "completed")
+        files = [f for f in os.listdir(downloads) if not f.endswith(".crdownload")]
+        self.assertEqual(len(files), 1, files)
+        with open(os.path.join(downloads, files[0]), "rb") as f:
+            data = f.read()
+        self.assertEqual(done.get("totalBytes"), len(data))
+        width, height, pixels = png.read(data)  # a whole PNG, or this raises
+        self.assertGreater(width, 100)
+        # The stroke shows: the saved picture has the crayon's orange where the finger went, the blank page's
+        # white elsewhere along the line.
+        orange = 0
+        for x in range(0, width, 2):
+            y = int(height * (768 - 262) / 768)
+            r, g, b = pixels[(y * width + int(x)) * 4:(y * width + int(x)) * 4 + 3]
+            orange += r > 200 and 60 < g < 200 and b < 100
+        self.assertGreater(orange, 10)
+        log = s.events(self.EVENTS)
+        self.assertTrue(any(e["type"] == "host" and e.get("method") == "copyFileToSD" for e in log))
+        # Escape is the Back key: the colouring book hands over to the chooser.
+        time.sleep(2.6)
+        s.tap(73, 686)  # the saved notice's Ok
+        time.sleep(0.5)
+        s.page.key("Escape", "Escape", 27)
+        wait_for(lambda: s.scene() != "SceneGameColoringBook", 10, "Back to leave the colouring book")
+        self.assertEqual(s.errors(), [])
+
+    def test_music_off_survives_a_reload_the_catalogue_keeps_its_policy_and_a_reload_plays_offline(self):
+        s = self.session
+        catalogue = s.server.url + "fixtures/catalogue.html"
+        s.open("?events=" + self.EVENTS)
+        s.wait_scene("SceneMenu")
+        time.sleep(1.5)
+        s.tap(75, 72)  # the menu's music button: off
+        wait_for(lambda: b'"MUSIC": false' in (s.page.read_file("/data/settings.json") or b"") or
+                 b'"MUSIC":false' in (s.page.read_file("/data/settings.json") or b""), 10, "the music setting")
+        # The catalogue page this run is to show, among the settings (read at the start).
+        s.page.eval("(() => { const p = '/data/settings.json';"
+                    " const v = JSON.parse(new TextDecoder().decode(tavit.readFile(p)));"
+                    " v.CATALOGUE_PAGE_URL = %s; Module.FS.writeFile(p, JSON.stringify(v));"
+                    " Module.tavitFlushData(); return tavit.flushed(); })()" % json.dumps(catalogue))
+        s.page.eval("tavit.flushed()")
+        s.page.reload()
+        s.page.eval("tavit.ready")
+        s.wait_scene("SceneMenu")
+        menu = json.loads(json.dumps(s.page.command("dump")))
+        toggles = []
+
+        def walk(node):
+            if node.get("kind") == "Toggle":
+                toggles.append(node)
+            for child in node.get("children", []):
+                walk(child)
+        walk(menu.get("tree", menu))
+        self.assertIn(1, [t.get("item") for t in toggles], "the music button shows off after the reload")
+
+        # The catalogue: a script address and an unknown kind are refused, the exit address closes it.
+        time.sleep(1.5)
+        s.tap(950, 72)  # More apps
+        s.wait_scene("SceneMore")
+        frame = "document.querySelector('iframe')"
+        wait_for(lambda: s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
+                                     " f.contentDocument.getElementById('exit')); })()" % frame), 20,
+                 "the catalogue page")
+        for link in ("script", "unknown"):
+            shown = sum(1 for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "show")
+            s.page.eval("%s.contentDocument.getElementById('%s').click()" % (frame, link))
+            # A link the page follows starts the catalogue again; the next one waits for the fresh page.
+            wait_for(lambda: sum(1 for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "show") > shown
+                     and s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
+                                     " f.contentDocument.getElementById('exit')); })()" % frame), 20,
+                     "the catalogue to start again")
+        s.page.eval("%s.contentDocument.getElementById('exit').click()" % frame)
+        wait_for(lambda: s.scene() != "SceneMore", 10, "the catalogue to close")
+        web = [e for e in s.events(self.EVENTS) if e["type"] == "web"]
+        refused = [e["url"] for e in web if e["op"] == "refuse"]
+        self.assertTrue(any(u.startswith("javascript:") for u in refused), web)
+        self.assertTrue(any(u.startswith("tavitunknown:") for u in refused), web)
+        self.assertIn("close", [e["op"] for e in web])
+        self.assertNotEqual(s.page.eval("document.title"), "taken")
+
+        # Offline: once the service worker has the site, a reload with the server gone still plays.
+        s.page.eval("navigator.serviceWorker.ready.then(() => caches.open('tavitvelora-v1'))"
+                    ".then(c => c.keys()).then(k => k.length)")
+        wait_for(lambda: s.page.eval("navigator.serviceWorker.controller ? 1 : 0"), 20, "the service worker")
+        s.server.stop()
+        s.page.reload()
+        s.page.eval("tavit.ready")
+        s.wait_scene("SceneSplash", timeout=10)
+        t0 = s.page.command("state")["t"]
+        time.sleep(1.0)
+        self.assertGreater(s.page.command("state")["t"], t0, "the app plays on")
+        self.assertEqual(s.errors(), [])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--desktop", required=True)
+    parser.add_argument("--assets", required=True)
+    args, rest = parser.parse_known_args()
+    OPTIONS.site, OPTIONS.desktop, OPTIONS.assets = args.site, args.desktop, args.assets
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
