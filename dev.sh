@@ -4,7 +4,8 @@
 #   ./dev.sh run [app options]   install what is missing, build the app alone (quietly), start it (headless when
 #                                there is no display)
 #   ./dev.sh test                install what is missing, check the formatting, build with warnings as errors, run
-#                                every test (normal and sanitizer builds)
+#                                every test (normal and sanitizer builds, and the browser build in headless Chromium)
+#   ./dev.sh web [PORT]          install what is missing, build the browser build, serve it on 127.0.0.1 (8600)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -47,6 +48,16 @@ build() { # build DIR [cmake options]
     cmake --build "$dir" -j "$jobs"
 }
 
+# The browser build into build-web/ (Emscripten's CMake wrapper), with the pack of the normal build in build/.
+build_web() {
+    cmake -S . -B build >/dev/null
+    cmake --build build -j "$jobs" --target asset_pack
+    # Debian's emcc finds its JavaScript modules only through NODE_PATH when node is not Debian's own.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTAVIT_ASSETS="$PWD/build/assets" >/dev/null
+    cmake --build build-web -j "$jobs"
+}
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -68,6 +79,9 @@ test)
     check_format
     build build -DTAVIT_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
+    # The browser build, and the app in headless Chromium against the desktop program just built.
+    build_web
+    python3 tests/web/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
     # The sanitizer build makes its own asset pack too, so that the generator and its tests run under it.
     build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -81,8 +95,13 @@ test)
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --test-dir build-tsan --output-on-failure --no-tests=error -R '^HostThreads\.'
     ;;
+web)
+    install_packages
+    build_web
+    exec python3 tests/web/serve.py build-web/site "${1:-8600}"
+    ;;
 *)
-    echo "usage: ./dev.sh run [app options] | ./dev.sh test" >&2
+    echo "usage: ./dev.sh run [app options] | ./dev.sh test | ./dev.sh web [port]" >&2
     exit 2
     ;;
 esac
