@@ -15,6 +15,7 @@
 #include "web/web_platform.hpp"
 
 #include <emscripten.h>
+#include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -34,6 +35,14 @@ EM_JS(void, tavit_flush_data, (), {
 // The app has ended (the exit dialog's Later): the page shows its goodbye.
 EM_JS(void, tavit_goodbye, (), {
     if (Module.tavitGoodbye) Module.tavitGoodbye();
+});
+
+// The page's clock at each presented frame, for measurements: the first one always (Module.tavitFirstFrame), and
+// every one while a driver keeps an array in Module.tavitFrameTimes.
+EM_JS(void, tavit_frame_presented, (), {
+    const now = performance.now();
+    if (Module.tavitFirstFrame === undefined) Module.tavitFirstFrame = now;
+    if (Module.tavitFrameTimes) Module.tavitFrameTimes.push(now);
 });
 
 namespace {
@@ -229,6 +238,7 @@ EM_BOOL frame(double /*time*/, void*) {
     if (!program.background) {
         director.render();
         engine.platform().graphics()->present();
+        tavit_frame_presented();
     }
     const double spent = window.nowSeconds() - frameStart;
     program.work.runFor(std::max(kWorkBudgetSeconds, director.animationInterval() - spent - 0.004));
@@ -271,6 +281,48 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_command(const char* line) {
         flushWhenWritten(*program);
     }
     return program->reply.c_str();
+}
+
+// The drawing benchmark: the current frame drawn by the engine and by the straight GL calls of its batches, each
+// `perSample` times per sample and finished by reading a pixel back (the browser draws in a process of its own, and
+// only a read waits for it), `samples` samples. Returns {"engine_ms":[...],"straight_ms":[...],"batches":N}, in
+// milliseconds per drawing.
+static void finishGpu() {
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavit_measure_drawing(int samples, int perSample) {
+    static std::string result;
+    eng::Engine& engine = *g_program->engine;
+    eng::GraphicsDevice& device = *engine.platform().graphics();
+    std::string engineTimes, straightTimes;
+    int batches = 0;
+    for (int i = 0; i < samples; ++i) {
+        finishGpu();
+        double start = emscripten_get_now();
+        for (int k = 0; k < perSample; ++k) {
+            engine.director().render();
+            device.finishDrawing();
+        }
+        finishGpu();
+        const double engineMs = (emscripten_get_now() - start) / perSample;
+        eng::startRecordingDraws(device);
+        engine.director().render();
+        device.finishDrawing();
+        finishGpu();
+        start = emscripten_get_now();
+        for (int k = 0; k < perSample; ++k) {
+            batches = eng::replayRecordedDraws(device);
+        }
+        finishGpu();
+        const double straightMs = (emscripten_get_now() - start) / perSample;
+        engineTimes += (i ? "," : "") + std::to_string(engineMs);
+        straightTimes += (i ? "," : "") + std::to_string(straightMs);
+    }
+    result = "{\"engine_ms\":[" + engineTimes + "],\"straight_ms\":[" + straightTimes + "],\"batches\":" +
+             std::to_string(batches) + "}";
+    return result.c_str();
 }
 
 // The simulated time and the running scene, for the page's driver without going through a command.

@@ -196,12 +196,17 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return super().translate_path(path)
 
 
+class _Quiet(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a page that goes away mid-download (a reload, the browser closing) is no error of the site
+
+
 class Server:
     """The site on 127.0.0.1 (a free port unless one is given), in a thread of this process; stop() takes it away."""
 
     def __init__(self, root, port=0, mounts=None):
         handler = functools.partial(_Handler, directory=root)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.httpd = _Quiet(("127.0.0.1", port), handler)
         self.httpd.mounts = mounts or {}
         self.port = self.httpd.server_address[1]
         self.url = "http://127.0.0.1:%d/" % self.port

@@ -105,6 +105,7 @@
         await fetchInto(first, assetRoot, 'pack/');
       }
       say('');
+      Module.tavitStarted = performance.now();
       Module.callMain(args);
       readyResolve();
       if (!headless) {

@@ -11,6 +11,7 @@
 //  [ ] A lost WebGL context (the browser reclaims it under memory pressure) is not restored
 #include "engine/log.hpp"
 #include "web/web_internal.hpp"
+#include "web/web_platform.hpp"
 
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
@@ -419,9 +420,54 @@ private:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(std::uint32_t)), m_indices.data(),
                      GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, GLsizei(m_indices.size()), GL_UNSIGNED_INT, nullptr);
+        if (m_recording) {
+            m_recorded.push_back({m_batchTexture, m_batchBlend, m_vertices, m_indices});
+        }
         m_vertices.clear();
         m_indices.clear();
     }
+
+public:
+    // The drawing benchmark's baseline: the frame's batches as they reached the GPU, drawn again with nothing but
+    // the GL calls they need (the screen's projection, no clip), to compare the engine's drawing with.
+    void startRecording() {
+        m_recorded.clear();
+        m_recording = true;
+    }
+    void stopRecording() { m_recording = false; }
+    void replayRecorded() {
+        selectTarget(0);
+        for (const Batch& batch : m_recorded) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            if (batch.blend == BlendMode::Additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(Vertex)), batch.vertices.data(),
+                         GL_STREAM_DRAW);
+            constexpr GLsizei stride = sizeof(Vertex);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(offsetof(Vertex, color)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(std::uint32_t)),
+                         batch.indices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
+        }
+        m_boundTexture = 0;
+    }
+    std::size_t recordedBatches() const { return m_recorded.size(); }
+
+private:
+    struct Batch {
+        GLuint texture;
+        BlendMode blend;
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    bool m_recording = false;
+    std::vector<Batch> m_recorded;
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context;
     std::string m_selector;
@@ -441,6 +487,24 @@ private:
 };
 
 } // namespace
+
+bool startRecording(GraphicsDevice& device) {
+    auto* web = dynamic_cast<WebGraphics*>(&device);
+    if (web) {
+        web->startRecording();
+    }
+    return web != nullptr;
+}
+
+int replayRecorded(GraphicsDevice& device) {
+    auto* web = dynamic_cast<WebGraphics*>(&device);
+    if (!web) {
+        return 0;
+    }
+    web->stopRecording();
+    web->replayRecorded();
+    return int(web->recordedBatches());
+}
 
 std::unique_ptr<GraphicsDevice> createGraphics(const std::string& selector, bool headless, int width, int height) {
     EmscriptenWebGLContextAttributes attributes;
@@ -466,3 +530,15 @@ std::unique_ptr<GraphicsDevice> createGraphics(const std::string& selector, bool
 }
 
 } // namespace eng::web_internal
+
+namespace eng {
+
+bool startRecordingDraws(GraphicsDevice& device) {
+    return web_internal::startRecording(device);
+}
+
+int replayRecordedDraws(GraphicsDevice& device) {
+    return web_internal::replayRecorded(device);
+}
+
+} // namespace eng

@@ -30,6 +30,12 @@ struct WebPlatformOptions {
 // nullptr (logged) when no WebGL context can be made on the canvas.
 std::unique_ptr<PlatformBackend> createWebPlatform(const WebPlatformOptions& options);
 
+// The drawing benchmark: startRecordingDraws keeps the batches the device sends to the GPU from now on;
+// replayRecordedDraws draws them again on the screen with only the GL calls they need and returns how many there
+// were. False / 0 for a device that is not the browser's.
+bool startRecordingDraws(GraphicsDevice& device);
+int replayRecordedDraws(GraphicsDevice& device);
+
 // Runs background work on the engine thread between frames (the browser build has one thread): each piece of work
 // started since the last call runs whole, oldest first, for as long as `budgetSeconds` lasts; at least one runs
 // per call, so work never starves. BackgroundWork's frames that must wait (headless) run all of it at once.

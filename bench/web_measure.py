@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Measurements of the browser build in headless Chromium (WebGL on SwiftShader), on the site served on 127.0.0.1.
+
+  bench/web_measure.py bytes      bytes before the first frame: every file the page fetched until the program
+                                  started, compressed as a server would send them (gzip -6; pictures and sounds
+                                  are already compressed and gain little)
+  bench/web_measure.py firstframe navigation to the first presented frame (performance.now() at that frame)
+  bench/web_measure.py pacing --screen menu|song_busy   periods between the app's frames (P50, P99)
+  bench/web_measure.py drawing --screen menu|song_busy  the engine's drawing of a frame against the same batches
+                                  drawn by straight WebGL calls (ratio of medians, each drawing finished)
+
+Options: --site build-web/site, --runs N (default 3). Prints one line per run and the median.
+"""
+
+import argparse
+import gzip
+import json
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import cdp  # noqa: E402
+
+
+def design(x, y):
+    return (x, 768 - y)
+
+
+def start(browser, server, query="", wait_menu=True):
+    page = browser.new_page()
+    page.send("Network.enable")
+    page.goto(server.url + "index.html" + query)
+    page.eval("tavit.ready")
+    if wait_menu:
+        deadline = time.monotonic() + 60
+        while page.command("state").get("scene") != "SceneMenu":
+            if time.monotonic() > deadline:
+                raise RuntimeError("the menu did not come")
+            time.sleep(0.2)
+    return page
+
+
+def open_screen(page, screen):
+    """menu: the menu with its fireworks; song_busy: the sing-along 90 s in, its most expensive stretch."""
+    time.sleep(2.0)
+    if screen == "song_busy":
+        page.touch("touchStart", [design(355, 259)])
+        time.sleep(0.1)
+        page.touch("touchEnd", [])
+        time.sleep(90)
+
+
+def bytes_before_first_frame(site, browser, server):
+    page = browser.new_page()
+    page.send("Network.enable")
+    since = len(browser.events)
+    page.goto(server.url + "index.html")
+    page.eval("tavit.ready")
+    # The requests made before the program started (the first frame follows at once).
+    started = page.eval("Module.tavitStarted")
+    entries = page.eval("performance.getEntriesByType('resource').map(e => [e.name, e.startTime])")
+    urls = [server.url + "index.html"] + [name for name, t in entries if t < started]
+    total = raw = 0
+    for url in urls:
+        path = os.path.join(site, url[len(server.url):].split("?")[0])
+        if not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            data = f.read()
+        raw += len(data)
+        total += len(gzip.compress(data, 6))
+    page.send("Page.close")
+    del since
+    return {"files": len(urls), "bytes": raw, "compressed": total}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing"])
+    parser.add_argument("--site", default="build-web/site")
+    parser.add_argument("--screen", default="menu", choices=["menu", "song_busy"])
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10)
+    args = parser.parse_args()
+    figures = []
+    for run in range(args.runs):
+        server = cdp.Server(args.site)
+        browser = cdp.Browser()
+        try:
+            if args.what == "bytes":
+                result = bytes_before_first_frame(args.site, browser, server)
+                figure = result["compressed"]
+                print("run %d: %d files, %d bytes, %d compressed" % (run + 1, result["files"], result["bytes"],
+                                                                      result["compressed"]))
+            elif args.what == "firstframe":
+                page = start(browser, server, wait_menu=False)
+                figure = cdp_wait(lambda: page.eval("Module.tavitFirstFrame"))
+                print("run %d: first frame %.1f ms after navigation" % (run + 1, figure))
+            elif args.what == "pacing":
+                page = start(browser, server)
+                open_screen(page, args.screen)
+                page.eval("Module.tavitFrameTimes = []")
+                time.sleep(args.seconds)
+                times = page.eval("Module.tavitFrameTimes")
+                periods = sorted(b - a for a, b in zip(times, times[1:]))
+                p50 = periods[len(periods) // 2]
+                p99 = periods[min(len(periods) - 1, int(len(periods) * 0.99))]
+                figure = (p50, p99)
+                print("run %d: %d frames, P50 %.2f ms, P99 %.2f ms" % (run + 1, len(periods) + 1, p50, p99))
+            else:
+                page = start(browser, server)
+                open_screen(page, args.screen)
+                result = json.loads(page.eval("Module.ccall('tavit_measure_drawing', 'string', ['number', 'number'], [9, 20])"))
+                engine = statistics.median(result["engine_ms"][1:])
+                straight = statistics.median(result["straight_ms"][1:])
+                figure = engine / straight
+                print("run %d: %d batches, engine %.2f ms, straight %.2f ms, ratio %.3f"
+                      % (run + 1, result["batches"], engine, straight, figure))
+        finally:
+            browser.close()
+            server.stop()
+        figures.append(figure)
+    if isinstance(figures[0], tuple):
+        print("median: P50 %.2f ms, P99 %.2f ms" % (statistics.median(f[0] for f in figures),
+                                                   statistics.median(f[1] for f in figures)))
+    else:
+        print("median: %s" % statistics.median(figures))
+    print("load: " + open("/proc/loadavg").read().strip())
+
+
+def cdp_wait(read, timeout=30):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = read()
+        if value is not None:
+            return value
+        time.sleep(0.05)
+    raise RuntimeError("no first frame")
+
+
+if __name__ == "__main__":
+    main()
