@@ -3,10 +3,10 @@
 
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "framework/host_classes.hpp"
+#include "framework/jni_descriptor.hpp"
+#include "framework/maker_pages.hpp"
 #include "host/creative_wrapper_entry.hpp"
-#include "host/host_classes.hpp"
-#include "host/jni_descriptor.hpp"
-#include "host/maker_pages.hpp"
 
 #include <emscripten.h>
 
@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 
 // Hands the file's bytes to the user: the share sheet where the browser can share files, else a download.
+// clang-format off
 EM_JS(void, tavit_offer_download, (const char* pathText, const char* nameText), {
     const path = UTF8ToString(pathText), name = UTF8ToString(nameText);
     const bytes = FS.readFile(path);
@@ -39,12 +40,15 @@ EM_JS(void, tavit_offer_download, (const char* pathText, const char* nameText), 
     } catch (e) {}
     download();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_analytics, (const char* nameText, const char* paramsJson), {
     if (typeof window.tavitAnalytics === 'function') {
         try { window.tavitAnalytics(UTF8ToString(nameText), JSON.parse(UTF8ToString(paramsJson))); } catch (e) {}
     }
 });
+// clang-format on
 
 namespace {
 
@@ -171,22 +175,23 @@ void registerWebHost(eng::Engine& engine) {
     const std::string none = jniDescriptor({}, JniType::Void);
     const std::string twoStrings = jniDescriptor({JniType::String, JniType::String}, JniType::Void);
     const std::string oneString = jniDescriptor({JniType::String}, JniType::Void);
-    host.registerStatic(kCreativeWrapperClass, "showRate", none,
-                        [state](const std::vector<eng::HostArg>&) { state->engine->urls().open(makerAddress(kStorePage)); });
-    host.registerStatic(kCreativeWrapperClass, "showMore", none,
-                        [state](const std::vector<eng::HostArg>&) { state->engine->urls().open(makerAddress(kAppsPage)); });
+    host.registerStatic(kCreativeWrapperClass, "showRate", none, [state](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(makerAddress(kStorePage));
+    });
+    host.registerStatic(kCreativeWrapperClass, "showMore", none, [state](const std::vector<eng::HostArg>&) {
+        state->engine->urls().open(makerAddress(kAppsPage));
+    });
     host.registerStatic(kCreativeWrapperClass, "showMail", none, [state](const std::vector<eng::HostArg>&) {
         state->engine->urls().open("mailto:" + makerAddress(kMailAddress));
     });
     host.registerStatic(kCreativeWrapperClass, "copyFileToSD", twoStrings,
                         [state](const std::vector<eng::HostArg>& args) { copyFileToSD(*state, args); });
-    host.registerStatic(kFirebaseWrapperClass, "addParameter", twoStrings,
-                        [state](const std::vector<eng::HostArg>& args) {
-                            if (stringArgs(args, 2, "addParameter")) {
-                                state->pendingParameters[std::get<std::string>(args[0])] =
-                                    std::get<std::string>(args[1]);
-                            }
-                        });
+    host.registerStatic(
+        kFirebaseWrapperClass, "addParameter", twoStrings, [state](const std::vector<eng::HostArg>& args) {
+            if (stringArgs(args, 2, "addParameter")) {
+                state->pendingParameters[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
+            }
+        });
     host.registerStatic(kFirebaseWrapperClass, "logEvent", oneString,
                         [state](const std::vector<eng::HostArg>& args) { logEvent(*state, args); });
 }

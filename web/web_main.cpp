@@ -14,8 +14,8 @@
 #include "web/web_host.hpp"
 #include "web/web_platform.hpp"
 
-#include <emscripten.h>
 #include <GLES2/gl2.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -27,23 +27,29 @@
 #include <string>
 
 // Whether the loader has fetched the whole pack (the page sets Module.tavitPackComplete).
+// clang-format off
 EM_JS(int, tavit_pack_complete, (), { return Module.tavitPackComplete ? 1 : 0; });
 // The writable folder to IndexedDB, when the page keeps it there.
 EM_JS(void, tavit_flush_data, (), {
     if (Module.tavitFlushData) Module.tavitFlushData();
 });
+// clang-format on
 // The app has ended (the exit dialog's Later): the page shows its goodbye.
+// clang-format off
 EM_JS(void, tavit_goodbye, (), {
     if (Module.tavitGoodbye) Module.tavitGoodbye();
 });
+// clang-format on
 
 // The page's clock at each presented frame, for measurements: the first one always (Module.tavitFirstFrame), and
 // every one while a driver keeps an array in Module.tavitFrameTimes.
+// clang-format off
 EM_JS(void, tavit_frame_presented, (), {
     const now = performance.now();
     if (Module.tavitFirstFrame === undefined) Module.tavitFirstFrame = now;
     if (Module.tavitFrameTimes) Module.tavitFrameTimes.push(now);
 });
+// clang-format on
 
 namespace {
 
@@ -104,7 +110,8 @@ bool parse(int argc, char** argv, Options& options) {
         } else if (arg == "--size" && hasValue) {
             const std::string size = argv[++i];
             const auto x = size.find('x');
-            const auto w = number(size.substr(0, x)), h = x == std::string::npos ? std::nullopt : number(size.substr(x + 1));
+            const auto w = number(size.substr(0, x)),
+                       h = x == std::string::npos ? std::nullopt : number(size.substr(x + 1));
             if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
                 return false;
             }
@@ -260,7 +267,8 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_command(const char* line) {
     const std::string text = line ? line : "";
     if (!program->engine->headless()) {
         const auto first = text.find_first_not_of(" \t");
-        const std::string word = first == std::string::npos ? "" : text.substr(first, text.find_first_of(" \t", first) - first);
+        const std::string word =
+            first == std::string::npos ? "" : text.substr(first, text.find_first_of(" \t", first) - first);
         if (word == "wait" || word == "frames") {
             program->reply = eng::ScriptRunner::errorReply("in the page time passes by itself; wait in the driver");
             return program->reply.c_str();
@@ -320,8 +328,8 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_measure_drawing(int samples, int perSampl
         engineTimes += (i ? "," : "") + std::to_string(engineMs);
         straightTimes += (i ? "," : "") + std::to_string(straightMs);
     }
-    result = "{\"engine_ms\":[" + engineTimes + "],\"straight_ms\":[" + straightTimes + "],\"batches\":" +
-             std::to_string(batches) + "}";
+    result = "{\"engine_ms\":[" + engineTimes + "],\"straight_ms\":[" + straightTimes +
+             "],\"batches\":" + std::to_string(batches) + "}";
     return result.c_str();
 }
 

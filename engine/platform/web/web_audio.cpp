@@ -32,10 +32,12 @@
 #include <vector>
 
 // Whether the page's sound is running (the browser has allowed it).
+// clang-format off
 EM_JS(int, tavit_audio_running, (), {
     const ctx = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
     return ctx && ctx.state === 'running' ? 1 : 0;
 });
+// clang-format on
 
 namespace eng::web_internal {
 namespace {

@@ -86,15 +86,13 @@ public:
             widths.push_back(lineWidth(info, scale, line));
             widest = std::max(widest, widths.back());
         }
-        Image image{.width = std::max(1, widest),
-                    .height = height + lineSkip * (int(lines.size()) - 1),
-                    .rgba = {}};
+        Image image{.width = std::max(1, widest), .height = height + lineSkip * (int(lines.size()) - 1), .rgba = {}};
         std::vector<std::uint8_t> coverage(std::size_t(image.width) * std::size_t(image.height), 0);
         for (std::size_t n = 0; n < lines.size(); ++n) {
             const int baseline = ascentPx + lineSkip * int(n);
-            float pen = align == TextAlign::Left     ? 0.0f
+            float pen = align == TextAlign::Left    ? 0.0f
                         : align == TextAlign::Right ? float(widest - widths[n])
-                                                     : float((widest - widths[n]) / 2);
+                                                    : float((widest - widths[n]) / 2);
             const auto& line = lines[n];
             for (std::size_t k = 0; k < line.size(); ++k) {
                 const int glyph = stbtt_FindGlyphIndex(&info, line[k]);

@@ -74,8 +74,8 @@ public:
             ENG_LOG(Warning, "IMAGE", "cannot write %s: %s", path.c_str(), error.c_str());
             return false;
         }
-        if (!FileSystem::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                                bytes->size()))) {
+        if (!FileSystem::writeFileAtomic(
+                path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
             ENG_LOG(Warning, "IMAGE", "cannot write %s", path.c_str());
             return false;
         }

@@ -9,12 +9,15 @@
 
 #include <emscripten.h>
 
+// clang-format off
 EM_JS(int, tavit_open_url, (const char* url), {
     const opened = window.open(UTF8ToString(url), '_blank', 'noopener');
     // With noopener the browser returns null even when the tab opened; only an exception means it did not.
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_message_box, (const char* title, const char* message), {
     const t = UTF8ToString(title), m = UTF8ToString(message);
     if (typeof window.tavitMessageBox === 'function') {
@@ -23,6 +26,7 @@ EM_JS(void, tavit_message_box, (const char* title, const char* message), {
         setTimeout(() => alert(t + '\n\n' + m), 0);
     }
 });
+// clang-format on
 
 namespace eng::web_internal {
 namespace {

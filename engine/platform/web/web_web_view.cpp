@@ -43,6 +43,7 @@ EMSCRIPTEN_KEEPALIVE void tavit_frame_event(int view, int kind, const char* url)
 }
 }
 
+// clang-format off
 EM_JS(void, tavit_frame_create, (int view, const char* canvasSelector), {
     const canvas = document.querySelector(UTF8ToString(canvasSelector));
     const frame = document.createElement('iframe');
@@ -79,7 +80,9 @@ EM_JS(void, tavit_frame_create, (int view, const char* canvasSelector), {
         _free(text);
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_frame_load, (int view, const char* addressText, const char* reportedText), {
     const frame = document.getElementById('tavit-frame-' + view);
     if (!frame) return;
@@ -101,7 +104,9 @@ EM_JS(void, tavit_frame_load, (int view, const char* addressText, const char* re
         frame.src = address;
     }).catch(fail);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_frame_place, (int view, int x, int y, int w, int h, double zoom, const char* canvasSelector), {
     const frame = document.getElementById('tavit-frame-' + view);
     const canvas = document.querySelector(UTF8ToString(canvasSelector));
@@ -115,16 +120,21 @@ EM_JS(void, tavit_frame_place, (int view, int x, int y, int w, int h, double zoo
     frame.style.height = (h * css / scale) + 'px';
     frame.style.transform = 'scale(' + scale + ')';
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_frame_show, (int view, int visible), {
     const frame = document.getElementById('tavit-frame-' + view);
     if (frame) frame.style.display = visible ? 'block' : 'none';
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tavit_frame_destroy, (int view), {
     const frame = document.getElementById('tavit-frame-' + view);
     if (frame) frame.remove();
 });
+// clang-format on
 
 namespace eng::web_internal {
 namespace {

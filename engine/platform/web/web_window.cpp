@@ -65,6 +65,7 @@ EMSCRIPTEN_KEEPALIVE void tavit_page_event(int kind, int pointer, double x, doub
 
 // Listeners on the canvas and the page. Pointer positions are converted from CSS pixels to the canvas's drawing
 // pixels; a finger that leaves the canvas or is cancelled ends where it was.
+// clang-format off
 EM_JS(void, tavit_listen_page, (const char* selectorText), {
     const selector = UTF8ToString(selectorText);
     const canvas = document.querySelector(selector);
@@ -150,15 +151,14 @@ EM_JS(void, tavit_listen_page, (const char* selectorText), {
     window.addEventListener('orientationchange', resized);
     resized();
 });
+// clang-format on
 
 namespace eng::web_internal {
 namespace {
 
 class PageWindow final : public Window {
 public:
-    explicit PageWindow(const std::string& selector) : m_selector(selector) {
-        tavit_listen_page(selector.c_str());
-    }
+    explicit PageWindow(const std::string& selector) : m_selector(selector) { tavit_listen_page(selector.c_str()); }
     bool pollEvent(PlatformEvent& event) override {
         if (g_events.empty()) {
             return false;
