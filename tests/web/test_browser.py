@@ -281,6 +281,35 @@ class InThePage(unittest.TestCase):
         self.assertEqual(s.errors(), [])
 
 
+class BadInputInThePage(unittest.TestCase):
+    def test_a_picture_that_does_not_arrive_and_no_indexeddb_leave_a_placeholder_and_settings_in_memory(self):
+        # The server has no moon picture for the menu, and the browser has no IndexedDB (as in a private window).
+        missing = tempfile.mkdtemp(prefix="tavit-missing-")
+        self.addCleanup(shutil.rmtree, missing, True)
+        s = Session(mounts={"/pack/gfx/SceneMenu/Bulan.png": os.path.join(missing, "gone")})
+        self.addCleanup(s.close)
+        s.page.send("Page.addScriptToEvaluateOnNewDocument",
+                    {"source": "Object.defineProperty(window, 'indexedDB', {value: undefined});"})
+        s.open("?events=/tmp/bad_events.jsonl")
+        s.wait_scene("SceneMenu")
+        time.sleep(1.5)
+        s.tap(75, 72)  # music off: kept in memory
+        wait_for(lambda: any(e["type"] == "setting" for e in s.events("/tmp/bad_events.jsonl")), 10,
+                 "the music setting")
+        console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events
+                   if m == "Runtime.consoleAPICalled"]
+        about_moon = [line for line in console if "Bulan.png" in line]
+        about_storage = [line for line in console if "IndexedDB" in line]
+        self.assertEqual(len(about_storage), 1, console)
+        self.assertIn("in memory", about_storage[0])
+        # One line from the loader that could not fetch it, one from the app that shows the placeholder.
+        self.assertEqual(len(about_moon), 2, about_moon)
+        self.assertTrue(any(line.startswith("pack: cannot fetch") and "404" in line for line in about_moon), about_moon)
+        self.assertTrue(any("TEXTURE" in line for line in about_moon), about_moon)
+        self.assertEqual(s.scene(), "SceneMenu")
+        self.assertEqual(s.errors(), [])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
