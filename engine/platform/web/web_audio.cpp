@@ -144,19 +144,14 @@ public:
 
     bool playMusic(const std::string& path, bool loop) override {
         stopMusic();
+        // The decoder reads the file's bytes in place, so they are kept for as long as it plays.
         auto bytes = FileSystem::readFile(path, 64u << 20);
-        int error = 0;
-        stb_vorbis* stream = bytes ? stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                                            int(bytes->size()), &error, nullptr)
-                                   : nullptr;
-        if (!stream) {
+        if (!bytes) {
             warnOnce(path);
             return false;
         }
         m_musicBytes = std::move(*bytes);
-        // stb_vorbis reads the bytes in place: they move with the string's buffer, so the decoder is opened again
-        // on the kept copy.
-        stb_vorbis_close(stream);
+        int error = 0;
         m_stream = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(m_musicBytes.data()),
                                           int(m_musicBytes.size()), &error, nullptr);
         if (!m_stream) {
