@@ -1,9 +1,10 @@
 // The contract between the engine core and a platform backend.
 //
 // The core never includes a platform header: everything it needs from a window, a GPU, an image decoder, a font
-// rasteriser, a sound device or the operating system goes through the interfaces below. Two backends implement
-// them: the SDL2 one (engine/platform/sdl: real window or offscreen software rendering, real sound) and the
-// recording one (engine/platform/recording: no output at all, for tests of pure logic).
+// rasteriser, a sound device or the operating system goes through the interfaces below. Three backends implement
+// them: the SDL2 one (engine/platform/sdl: real window or offscreen software rendering, real sound), the
+// recording one (engine/platform/recording: no output at all, for tests of pure logic) and the browser's
+// (engine/platform/web: WebGL, Web Audio, the page's events).
 //
 // Pixel conventions: images are RGBA8 with straight (non-premultiplied) alpha, rows from top to bottom. Vertex
 // positions are pixels of the current render target, origin at its top-left corner, y down.
