@@ -44,6 +44,14 @@ bool hasWholePixels(const Image& image) {
 
 class StbImageCodec final : public ImageCodec {
 public:
+    // The browser encodes on its one thread, between frames: the fastest compression with the Sub filter (as the
+    // desktop writes its shots) halves the time of a saved drawing (about 50 ms in headless Chromium here, from
+    // 100), for files somewhat bigger.
+    StbImageCodec() {
+        stbi_write_png_compression_level = 1;
+        stbi_write_force_png_filter = 1;
+    }
+
     std::optional<Image> decodeFile(const std::string& path) override {
         if (const std::optional<PngSize> claimed = readPngSize(path); claimed && !isDecodableSize(*claimed)) {
             ENG_LOG(Debug, "IMAGE", "%s claims %d x %d pixels, more than a picture may have; not decoded", path.c_str(),
