@@ -49,12 +49,12 @@ build() { # build DIR [cmake options]
 }
 
 # The browser build into build-web/ (Emscripten's CMake wrapper), with the pack of the normal build in build/.
-build_web() {
+build_web() { # build_web [cmake options]
     cmake -S . -B build >/dev/null
     cmake --build build -j "$jobs" --target asset_pack
     # Debian's emcc finds its JavaScript modules only through NODE_PATH when node is not Debian's own.
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTAVIT_ASSETS="$PWD/build/assets" >/dev/null
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTAVIT_ASSETS="$PWD/build/assets" "$@" >/dev/null
     cmake --build build-web -j "$jobs"
 }
 
@@ -80,7 +80,7 @@ test)
     build build -DTAVIT_WERROR=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The browser build, and the app in headless Chromium against the desktop program just built.
-    build_web
+    build_web -DTAVIT_WERROR=ON
     python3 tests/web/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
     # The sanitizer build makes its own asset pack too, so that the generator and its tests run under it.
     build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_WERROR=ON

@@ -203,6 +203,7 @@ void handleEvents(Program& program) {
         case Kind::Resized:
             director.setFrameSize(event.width, event.height);
             break;
+        case Kind::ToggleFullscreen: // the page's own button does it, in the browser's hands
         case Kind::Quit:
             break;
         }

@@ -205,10 +205,12 @@ class InThePage(unittest.TestCase):
         self.assertGreater(orange, 10)
         log = s.events(self.EVENTS)
         self.assertTrue(any(e["type"] == "host" and e.get("method") == "copyFileToSD" for e in log))
-        # Escape is the Back key: the colouring book hands over to the chooser.
-        time.sleep(2.6)
-        s.tap(73, 686)  # the saved notice's Ok
+        # Escape is the Back key: it first closes the saved box, then leaves the colouring book.
+        wait_for(lambda: any(e["type"] == "msgbox" for e in s.events(self.EVENTS)), 10, "the saved box")
         time.sleep(0.5)
+        s.page.key("Escape", "Escape", 27)
+        time.sleep(0.5)
+        self.assertEqual(s.scene(), "SceneGameColoringBook")
         s.page.key("Escape", "Escape", 27)
         wait_for(lambda: s.scene() != "SceneGameColoringBook", 10, "Back to leave the colouring book")
         self.assertEqual(s.errors(), [])

@@ -139,15 +139,6 @@
     flushed: () => flushing || Promise.resolve(),
   };
 
-  window.tavitMessageBox = (title, message) => {
-    const box = document.getElementById('message');
-    box.querySelector('h2').textContent = title;
-    box.querySelector('p').textContent = message;
-    box.style.display = 'flex';
-  };
-  document.querySelector('#message button').addEventListener('click', () => {
-    document.getElementById('message').style.display = 'none';
-  });
   document.getElementById('again').addEventListener('click', () => location.reload());
   const fullscreen = document.getElementById('fullscreen');
   fullscreen.addEventListener('click', () => {
