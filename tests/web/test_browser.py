@@ -252,14 +252,14 @@ class InThePage(unittest.TestCase):
         wait_for(lambda: s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
                                      " f.contentDocument.getElementById('exit')); })()" % frame), 20,
                  "the catalogue page")
-        for link in ("script", "unknown"):
-            shown = sum(1 for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "show")
+        refusals = lambda: [e["url"] for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "refuse"]
+        for link, scheme in (("script", "javascript:"), ("unknown", "tavitunknown:")):
             s.page.eval("%s.contentDocument.getElementById('%s').click()" % (frame, link))
-            # A link the page follows starts the catalogue again; the next one waits for the fresh page.
-            wait_for(lambda: sum(1 for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "show") > shown
-                     and s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
-                                     " f.contentDocument.getElementById('exit')); })()" % frame), 20,
-                     "the catalogue to start again")
+            wait_for(lambda: any(u.startswith(scheme) for u in refusals()), 10, "the refusal of " + scheme)
+            wait_for(lambda: s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
+                                         " f.contentDocument.getElementById('exit')); })()" % frame), 20,
+                     "the catalogue page after the refusal")
+        time.sleep(1.2)  # links that follow one another within a second are held back
         s.page.eval("%s.contentDocument.getElementById('exit').click()" % frame)
         wait_for(lambda: s.scene() != "SceneMore", 10, "the catalogue to close")
         web = [e for e in s.events(self.EVENTS) if e["type"] == "web"]
