@@ -51,8 +51,11 @@ constexpr int kWhiteTolerance = 10;
 // "(x, y) with RGBA r,g,b,a" for pixel `index`, x and y counted from the top left.
 std::string pixelText(const RgbaImage& image, size_t index) {
     const auto* p = &image.pixels[index * 4];
-    return "(" + std::to_string(index % image.width) + ", " + std::to_string(index / image.width) + ") with RGBA " +
-           std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]);
+    // Formatted in one go: GCC 12 at -O3 takes a chain of string concatenations for an overlapping copy.
+    char text[96];
+    std::snprintf(text, sizeof text, "(%zu, %zu) with RGBA %d,%d,%d,%d", index % image.width, index / image.width,
+                  int(p[0]), int(p[1]), int(p[2]), int(p[3]));
+    return text;
 }
 
 void checkRegion(const ManifestRow& row, const PngHeader& header, const RgbaImage& image,
