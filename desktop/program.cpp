@@ -195,6 +195,9 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         const eng::SurfaceAttributes surface = app->surfaceAttributes();
         engine.director().setSurfaceAttributes(surface);
         if (!headless) {
+            // A window decodes pictures on the workers only and keeps a smaller budget of them.
+            engine.textures().setBudgetBytes(eng::TextureCache::kWindowBudgetBytes);
+            engine.textures().setDecodeOnWorkersOnly(true);
             // The first screen's pictures decode on the loading-ahead workers while the window's renderer starts
             // (a few hundred milliseconds with OpenGL on the processor), rather than after it. Headless runs load
             // them when the app asks, as always.

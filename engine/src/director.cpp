@@ -16,10 +16,15 @@
 #include "node_internal.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
 namespace eng {
+namespace {
+// The longest a fade waits at its darkest for the new scene's pictures; past it, drawing waits for each.
+constexpr std::chrono::seconds kMaxPictureWait{1};
+} // namespace
 
 struct Director::Impl {
     ScenePtr running;
@@ -33,6 +38,8 @@ struct Director::Impl {
     bool fading = false;
     double fadeSeconds = 0;
     double fadeElapsed = 0;
+    bool holding = false; // the fade has stayed at its darkest for the new scene's pictures, since holdStarted
+    std::chrono::steady_clock::time_point holdStarted;
     Color3B fadeColour = kBlack3B;
 
     struct QueuedInput {
@@ -223,6 +230,7 @@ void Director::swapInPendingScene() {
         m_impl->fading = true;
         m_impl->fadeSeconds = m_impl->pendingSeconds;
         m_impl->fadeElapsed = 0;
+        m_impl->holding = false;
         m_impl->fadeColour = m_impl->pendingColour;
     } else if (m_impl->running) {
         m_impl->running->setRunning(false);
@@ -358,6 +366,22 @@ void Director::stepFrame(double dt) {
     internal::endFrameStep();
 
     if (m_impl->fading) {
+        const double half = m_impl->fadeSeconds / 2;
+        const bool toNewScene = m_impl->fadeElapsed < half && m_impl->fadeElapsed + dt >= half;
+        if (toNewScene && Engine::exists() && Engine::get().textures().picturesPending()) {
+            // The new scene's pictures are still decoding or uploading: stay at the darkest, still drawing the
+            // old scene, rather than show the new one before it is whole or wait inside one frame for it. The
+            // wait is bounded in real time (a window's frame time is real time too); past it, drawing waits.
+            const auto now = std::chrono::steady_clock::now();
+            if (!m_impl->holding) {
+                m_impl->holding = true;
+                m_impl->holdStarted = now;
+            }
+            if (now - m_impl->holdStarted < kMaxPictureWait) {
+                m_impl->fadeElapsed = std::nextafter(half, 0.0);
+                dt = 0;
+            }
+        }
         m_impl->fadeElapsed += dt;
         if (m_impl->fadeElapsed >= m_impl->fadeSeconds - 1e-9) {
             m_impl->fading = false;

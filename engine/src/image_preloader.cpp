@@ -22,14 +22,23 @@ ImagePreloader::~ImagePreloader() {
     }
 }
 
-void ImagePreloader::request(const std::string& key, const std::string& fullPath) {
+void ImagePreloader::request(const std::string& key, const std::string& fullPath, long long bytes, bool urgent) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_entries.count(key) != 0) {
+        if (const auto found = m_entries.find(key); found != m_entries.end()) {
+            if (urgent && found->second.state == State::Queued) {
+                m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), key), m_queue.end());
+                m_queue.push_front(key);
+            }
             return;
         }
-        m_entries.emplace(key, Entry{fullPath, State::Queued, std::nullopt, m_nextOrder++});
-        m_queue.push_back(key);
+        m_entries.emplace(key, Entry{fullPath, State::Queued, std::nullopt, m_nextOrder++, bytes});
+        m_bytes += bytes;
+        if (urgent) {
+            m_queue.push_front(key);
+        } else {
+            m_queue.push_back(key);
+        }
     }
     m_wake.notify_one();
 }
@@ -39,22 +48,48 @@ bool ImagePreloader::has(const std::string& key) {
     return m_entries.count(key) != 0;
 }
 
-std::optional<std::optional<Image>> ImagePreloader::take(const std::string& key) {
+bool ImagePreloader::isDone(const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_entries.find(key);
+    return found != m_entries.end() && found->second.state == State::Done;
+}
+
+std::optional<std::optional<Image>> ImagePreloader::take(const std::string& key, bool* decodedHere,
+                                                         bool decodeIfQueued) {
+    if (decodedHere) {
+        *decodedHere = false;
+    }
     std::unique_lock lock(m_mutex);
     auto found = m_entries.find(key);
     if (found == m_entries.end()) {
         return std::nullopt;
     }
-    if (found->second.state == State::Queued) {
+    if (decodeIfQueued && found->second.state == State::Queued) {
         // No worker has started on it: decoding it here is sooner than waiting for one.
         const std::string path = found->second.fullPath;
+        m_bytes -= found->second.bytes;
         m_entries.erase(found);
         m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), key), m_queue.end());
         lock.unlock();
+        if (decodedHere) {
+            *decodedHere = true;
+        }
         return m_codec.decodeFile(path);
     }
     m_done.wait(lock, [&] { return found->second.state == State::Done; });
     // The entry leaves the map whole and its picture is moved straight into the result.
+    m_bytes -= found->second.bytes;
+    auto entry = m_entries.extract(found);
+    return std::move(entry.mapped().image);
+}
+
+std::optional<std::optional<Image>> ImagePreloader::takeIfDone(const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_entries.find(key);
+    if (found == m_entries.end() || found->second.state != State::Done) {
+        return std::nullopt;
+    }
+    m_bytes -= found->second.bytes;
     auto entry = m_entries.extract(found);
     return std::move(entry.mapped().image);
 }
@@ -75,23 +110,27 @@ std::vector<std::string> ImagePreloader::decoded(std::size_t limit) {
     return keys;
 }
 
-void ImagePreloader::keepOnly(const std::vector<std::string>& prefixes) {
+void ImagePreloader::keepOnly(const std::vector<std::string>& prefixes, const std::set<std::string>& keys) {
     std::lock_guard lock(m_mutex);
     auto wanted = [&](const std::string& key) {
-        return std::any_of(prefixes.begin(), prefixes.end(),
-                           [&](const std::string& prefix) { return key.rfind(prefix, 0) == 0; });
+        return keys.count(key) != 0 || std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+                   return key.rfind(prefix, 0) == 0;
+               });
     };
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        // A picture in a worker's hands stays until it is done; the worker still owns the entry.
-        if (!wanted(it->first) && it->second.state != State::Decoding) {
-            if (it->second.state == State::Queued) {
-                m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), it->first), m_queue.end());
-            }
+        if (it->second.state == State::Queued && !wanted(it->first)) {
+            m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), it->first), m_queue.end());
+            m_bytes -= it->second.bytes;
             it = m_entries.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+long long ImagePreloader::bytes() {
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
 }
 
 void ImagePreloader::work() {

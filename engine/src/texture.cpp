@@ -21,7 +21,13 @@ Texture::~Texture() {
     }
 }
 
+std::uint64_t Texture::s_useClock = 0;
+
 TextureHandle Texture::handle() {
+    m_lastUse = s_useClock;
+    if (m_awaitingPixels && Engine::exists()) {
+        Engine::get().textures().settle(*this);
+    }
     if (!m_dirty) {
         return m_handle;
     }

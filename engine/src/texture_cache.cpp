@@ -1,4 +1,5 @@
-// The texture cache: one texture per path, a visible placeholder (warned once) for pictures that cannot load.
+// The texture cache: one texture per path within one memory budget, a visible placeholder (warned once per
+// path) for pictures that cannot load.
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/png_header.hpp"
@@ -7,15 +8,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace eng {
 namespace {
-std::optional<Image> decode(const std::string& path) {
-    if (!Engine::exists()) {
-        return std::nullopt;
-    }
-    Engine& e = Engine::get();
-    return e.platform().images().decodeFile(e.files().fullPathForAsset(path));
+std::string fullPath(const std::string& path) {
+    return Engine::exists() ? Engine::get().files().fullPathForAsset(path) : path;
+}
+
+bool isPictureFile(const std::string& name) {
+    const auto dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    return ext == ".png" || ext == ".jpg" || ext == ".PNG" || ext == ".JPG";
+}
+
+long long bytesOf(int width, int height) {
+    return 4LL * width * height;
 }
 } // namespace
 
@@ -42,30 +50,199 @@ TextureCache::TextureCache() = default;
 TextureCache::~TextureCache() {
     // The workers go before the textures and the engine they decode for.
     m_preloader.reset();
+    if (m_stats.decodes > 0) {
+        ENG_LOG(Info, "TEXTURE",
+                "%lld decodes of %lld files (at most %lld of one), %lld on the engine thread; %lld pictures let go; "
+                "peak %.1f MiB of a %.1f MiB budget",
+                m_stats.decodes, m_stats.distinctFiles, m_stats.mostDecodesOfOneFile, m_stats.engineThreadDecodes,
+                m_stats.evictions, double(m_stats.peakChargedBytes) / (1 << 20), double(m_budget) / (1 << 20));
+    }
+}
+
+void TextureCache::warnCannotLoad(const std::string& path) {
+    if (!m_warned.insert(path).second) {
+        return;
+    }
+    if (const std::optional<PngSize> claimed = readPngSize(fullPath(path)); claimed && !isDecodableSize(*claimed)) {
+        ENG_LOG(Warning, "TEXTURE",
+                "cannot load %s: it claims %d x %d pixels, larger than a picture may be (%d a side, %lld pixels in "
+                "all)",
+                path.c_str(), claimed->width, claimed->height, kMaxPictureSide, kMaxPicturePixels);
+    } else {
+        ENG_LOG(Warning, "TEXTURE", "cannot load %s", path.c_str());
+    }
+}
+
+bool TextureCache::isKnownBroken(const std::string& path) const {
+    // An asset that failed once fails again; a file outside the assets (a saved drawing) may since be whole.
+    return m_warned.count(path) != 0 && !std::filesystem::path(path).is_absolute();
+}
+
+void TextureCache::countDecode(const std::string& path, bool onEngineThread) {
+    ++m_stats.decodes;
+    if (onEngineThread) {
+        ++m_stats.engineThreadDecodes;
+    }
+    int& n = m_decodesByFile[path];
+    if (n++ == 0) {
+        ++m_stats.distinctFiles;
+    }
+    m_stats.mostDecodesOfOneFile = std::max<long long>(m_stats.mostDecodesOfOneFile, n);
+}
+
+std::optional<Image> TextureCache::decodeHere(const std::string& path) {
+    if (!Engine::exists() || isKnownBroken(path)) {
+        return std::nullopt;
+    }
+    countDecode(path, true);
+    return Engine::get().platform().images().decodeFile(fullPath(path));
+}
+
+long long TextureCache::chargedBytes() const {
+    return m_cachedBytes + (m_preloader ? m_preloader->bytes() : 0);
+}
+
+TexturePtr TextureCache::insert(const std::string& path, TexturePtr texture) {
+    texture->m_lastUse = Texture::s_useClock;
+    const long long bytes = bytesOf(texture->width(), texture->height());
+    m_cachedBytes += bytes;
+    m_textures[path] = Entry{texture, bytes};
+    m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
+    return texture;
 }
 
 TexturePtr TextureCache::makeTexture(const std::string& path, std::optional<Image> image) {
-    TexturePtr tex;
     if (image && image->width > 0 && image->height > 0) {
-        tex = std::make_shared<Texture>(path, std::move(*image), false);
-    } else {
-        ENG_LOG(Warning, "TEXTURE", "cannot load %s", path.c_str());
-        tex = std::make_shared<Texture>(path, placeholderImage(), true);
+        return insert(path, std::make_shared<Texture>(path, std::move(*image), false));
     }
-    m_textures.emplace(path, tex);
-    return tex;
+    warnCannotLoad(path);
+    return insert(path, std::make_shared<Texture>(path, placeholderImage(), true));
+}
+
+void TextureCache::fill(Texture& texture, std::optional<Image> image) {
+    const auto found = m_textures.find(texture.path());
+    const bool cached = found != m_textures.end() && found->second.texture.get() == &texture;
+    if (image && image->width > 0 && image->height > 0) {
+        texture.setImage(std::move(*image));
+    } else {
+        // The header promised a picture that did not decode: the checker, at its own size.
+        warnCannotLoad(texture.path());
+        texture.setImage(placeholderImage());
+        texture.m_placeholder = true;
+    }
+    texture.m_awaitingPixels = false;
+    if (cached) {
+        m_cachedBytes -= found->second.bytes;
+        found->second.bytes = bytesOf(texture.width(), texture.height());
+        m_cachedBytes += found->second.bytes;
+    }
+    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), texture.path()), m_pending.end());
+    texture.handle();
+}
+
+void TextureCache::settle(Texture& texture) {
+    if (!texture.m_awaitingPixels) {
+        return;
+    }
+    std::optional<std::optional<Image>> outcome;
+    bool here = false;
+    if (m_preloader) {
+        outcome = m_preloader->take(texture.path(), &here);
+    }
+    if (outcome) {
+        countDecode(texture.path(), here);
+        fill(texture, std::move(*outcome));
+    } else {
+        fill(texture, decodeHere(texture.path()));
+    }
 }
 
 TexturePtr TextureCache::get(const std::string& path) {
     if (const auto it = m_textures.find(path); it != m_textures.end()) {
-        return it->second;
+        it->second.texture->m_lastUse = Texture::s_useClock;
+        return it->second.texture;
+    }
+    if (!Engine::exists()) {
+        return makeTexture(path, std::nullopt);
+    }
+    if (isKnownBroken(path)) {
+        return makeTexture(path, std::nullopt);
+    }
+    Engine& e = Engine::get();
+    const bool workersOnly = m_workersOnly && e.platform().images().decodesOnAnyThread();
+    if (workersOnly) {
+        // A picture the workers have finished is taken as it is; any other is handed out at its header's size
+        // while a worker decodes it, ahead of everything queued.
+        if (m_preloader) {
+            if (auto done = m_preloader->takeIfDone(path)) {
+                countDecode(path, false);
+                TexturePtr tex = makeTexture(path, std::move(*done));
+                m_pending.push_back(path);
+                return tex;
+            }
+        }
+        const std::string full = fullPath(path);
+        if (const std::optional<PngSize> size = readPngSize(full); size && isDecodableSize(*size)) {
+            if (!m_preloader) {
+                m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
+            }
+            m_preloader->request(path, full, 0, true);
+            Image sizeOnly;
+            sizeOnly.width = size->width;
+            sizeOnly.height = size->height;
+            auto tex = std::make_shared<Texture>(path, std::move(sizeOnly), false);
+            tex->m_awaitingPixels = true;
+            m_pending.push_back(path);
+            return insert(path, std::move(tex));
+        }
+        // No size to promise (not a PNG, or a damaged one): decoded here, which also gives its warning now.
     }
     if (m_preloader) {
-        if (auto ahead = m_preloader->take(path)) {
+        bool here = false;
+        if (auto ahead = m_preloader->take(path, &here)) {
+            countDecode(path, here);
             return makeTexture(path, std::move(*ahead));
         }
     }
-    return makeTexture(path, decode(path));
+    return makeTexture(path, decodeHere(path));
+}
+
+void TextureCache::trim(long long limit, std::uint64_t before) {
+    while (chargedBytes() > limit) {
+        auto oldest = m_textures.end();
+        for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+            const Texture& t = *it->second.texture;
+            // Only the cache holds it: nothing draws it or will without asking the cache again.
+            if (it->second.texture.use_count() != 1 || t.m_awaitingPixels || t.m_lastUse >= before) {
+                continue;
+            }
+            if (oldest == m_textures.end() || t.m_lastUse < oldest->second.texture->m_lastUse ||
+                (t.m_lastUse == oldest->second.texture->m_lastUse && it->first < oldest->first)) {
+                oldest = it;
+            }
+        }
+        auto oldestCopy = m_pixelCopies.end();
+        for (auto it = m_pixelCopies.begin(); it != m_pixelCopies.end(); ++it) {
+            if (it->second.lastUse < before &&
+                (oldestCopy == m_pixelCopies.end() || it->second.lastUse < oldestCopy->second.lastUse ||
+                 (it->second.lastUse == oldestCopy->second.lastUse && it->first < oldestCopy->first))) {
+                oldestCopy = it;
+            }
+        }
+        const bool copyFirst =
+            oldestCopy != m_pixelCopies.end() &&
+            (oldest == m_textures.end() || oldestCopy->second.lastUse < oldest->second.texture->m_lastUse);
+        if (copyFirst) {
+            m_cachedBytes -= oldestCopy->second.bytes;
+            m_pixelCopies.erase(oldestCopy);
+        } else if (oldest != m_textures.end()) {
+            m_cachedBytes -= oldest->second.bytes;
+            m_textures.erase(oldest);
+        } else {
+            return; // everything left is in use: over the budget rather than pull a picture from under a sprite
+        }
+        ++m_stats.evictions;
+    }
 }
 
 void TextureCache::preloadFolder(const std::string& folder) {
@@ -80,36 +257,35 @@ void TextureCache::preloadFolder(const std::string& folder) {
     if (!prefix.empty() && prefix.back() != '/') {
         prefix += '/';
     }
-    for (std::vector<std::string>* folders : {&m_wantedFolders, &m_preloadedFolders}) {
-        if (std::find(folders->begin(), folders->end(), prefix) == folders->end()) {
-            folders->push_back(prefix);
-        }
+    if (std::find(m_wantedFolders.begin(), m_wantedFolders.end(), prefix) == m_wantedFolders.end()) {
+        m_wantedFolders.push_back(prefix);
     }
     std::vector<std::string> files = FileSystem::listFiles(e.files().fullPathForAsset(prefix));
     // Sorted, so that the order of work is the same run after run.
     std::sort(files.begin(), files.end());
     for (const std::string& name : files) {
-        const auto dot = name.rfind('.');
-        const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-        if (ext != ".png" && ext != ".jpg" && ext != ".PNG" && ext != ".JPG") {
+        if (!isPictureFile(name)) {
             continue;
         }
         const std::string path = prefix + name;
         if (m_textures.count(path) != 0 || (m_preloader && m_preloader->has(path))) {
             continue;
         }
-        // Within the budget of pixels decoded ahead per change of screen; what does not fit is decoded when
-        // it is needed, as without loading ahead. Sizes come from the files' headers (JPEG counts as small).
+        // Sizes come from the files' headers (JPEG counts as small). Room is made only from pictures the running
+        // scene has not used; what does not fit is decoded when it is needed.
         const std::optional<PngSize> size = readPngSize(e.files().fullPathForAsset(path));
-        const long long bytes = size ? 4LL * size->width * size->height : 0;
-        if (m_aheadBytes + bytes > kPreloadBudgetBytes) {
-            continue;
+        const long long bytes = size && isDecodableSize(*size) ? bytesOf(size->width, size->height) : 0;
+        if (chargedBytes() + bytes > m_budget) {
+            trim(m_budget - bytes, m_sceneStart);
+            if (chargedBytes() + bytes > m_budget) {
+                continue;
+            }
         }
-        m_aheadBytes += bytes;
         if (!m_preloader) {
             m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
         }
-        m_preloader->request(path, e.files().fullPathForAsset(path));
+        m_preloader->request(path, e.files().fullPathForAsset(path), bytes);
+        m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
     }
 }
 
@@ -118,43 +294,55 @@ bool TextureCache::isPreloading(const std::string& path) {
 }
 
 void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
+    ++Texture::s_useClock;
     if (runningScene != m_lastScene) {
         m_lastScene = runningScene;
-        auto under = [](const std::vector<std::string>& folders, const std::string& path) {
-            return std::any_of(folders.begin(), folders.end(),
-                               [&](const std::string& prefix) { return path.rfind(prefix, 0) == 0; });
-        };
-        // Only pictures of folders that were loaded ahead are let go (the rest stay cached as they always were),
-        // and only when the cache alone holds them: one the new scene, or anything else, holds stays.
-        for (auto it = m_textures.begin(); it != m_textures.end();) {
-            const bool drop = it->second.use_count() == 1 && under(m_preloadedFolders, it->first) &&
-                              !under(m_wantedFolders, it->first);
-            it = drop ? m_textures.erase(it) : std::next(it);
-        }
+        m_sceneStart = Texture::s_useClock;
+        // Requests for screens the new one cannot lead to are not worth a worker's time any more; what a worker
+        // has decoded is kept, and a picture handed out is always finished.
         if (m_preloader) {
-            m_preloader->keepOnly(m_wantedFolders);
+            m_preloader->keepOnly(m_wantedFolders, {m_pending.begin(), m_pending.end()});
         }
         m_wantedFolders.clear();
-        m_aheadBytes = 0;
     }
-    if (!m_preloader || !Engine::exists() || !Engine::get().platform().graphics()) {
-        return;
+    if (m_preloader && Engine::exists() && Engine::get().platform().graphics()) {
+        using SteadyClock = std::chrono::steady_clock;
+        const auto until = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                    std::chrono::duration<double>(uploadSeconds));
+        // Pictures handed out first (a screen waits for them), then those decoded ahead.
+        for (const std::string& path : std::vector<std::string>(m_pending)) {
+            if (SteadyClock::now() >= until) {
+                break;
+            }
+            const auto found = m_textures.find(path);
+            if (found == m_textures.end()) {
+                m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), path), m_pending.end());
+                continue;
+            }
+            Texture& tex = *found->second.texture;
+            if (!tex.m_awaitingPixels) {
+                tex.handle();
+                m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), path), m_pending.end());
+            } else if (auto done = m_preloader->takeIfDone(path)) {
+                countDecode(path, false);
+                fill(tex, std::move(*done));
+            }
+        }
+        for (const std::string& path : m_preloader->decoded(16)) {
+            if (SteadyClock::now() >= until) {
+                break;
+            }
+            if (m_textures.count(path) != 0) {
+                continue;
+            }
+            if (auto ahead = m_preloader->takeIfDone(path)) {
+                countDecode(path, false);
+                // A picture that does not decode becomes the placeholder (and its warning) now rather than later.
+                makeTexture(path, std::move(*ahead))->handle();
+            }
+        }
     }
-    using SteadyClock = std::chrono::steady_clock;
-    const auto until = SteadyClock::now() +
-                       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(uploadSeconds));
-    for (const std::string& path : m_preloader->decoded(16)) {
-        if (SteadyClock::now() >= until) {
-            break;
-        }
-        if (m_textures.count(path) != 0) {
-            continue;
-        }
-        if (auto ahead = m_preloader->take(path)) {
-            // A picture that does not decode becomes the placeholder (and its warning) now rather than later.
-            makeTexture(path, std::move(*ahead))->handle();
-        }
-    }
+    trim(m_budget);
 }
 
 bool TextureCache::contains(const std::string& path) const {
@@ -162,26 +350,91 @@ bool TextureCache::contains(const std::string& path) const {
 }
 
 void TextureCache::remove(const std::string& path) {
-    m_textures.erase(path);
+    if (const auto found = m_textures.find(path); found != m_textures.end()) {
+        m_cachedBytes -= found->second.bytes;
+        m_textures.erase(found);
+    }
+    if (const auto copy = m_pixelCopies.find(path); copy != m_pixelCopies.end()) {
+        m_cachedBytes -= copy->second.bytes;
+        m_pixelCopies.erase(copy);
+    }
+    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), path), m_pending.end());
 }
 
 void TextureCache::clear() {
     m_textures.clear();
+    m_pixelCopies.clear();
+    m_pending.clear();
+    m_cachedBytes = 0;
+}
+
+std::optional<Image> TextureCache::pixelsOf(const std::string& path) {
+    if (std::filesystem::path(path).is_absolute()) {
+        // A file outside the assets (a saved drawing) may change between two reads: always read afresh.
+        return decodeHere(path);
+    }
+    if (const auto copy = m_pixelCopies.find(path); copy != m_pixelCopies.end()) {
+        copy->second.lastUse = Texture::s_useClock;
+        return copy->second.image;
+    }
+    std::optional<Image> img;
+    const auto cached = m_textures.find(path);
+    if (cached != m_textures.end() && !cached->second.texture->m_placeholder &&
+        cached->second.texture->m_image.hasPixels()) {
+        img = cached->second.texture->m_image;
+    } else {
+        bool here = false;
+        std::optional<std::optional<Image>> ahead;
+        if (m_workersOnly && Engine::exists() && Engine::get().platform().images().decodesOnAnyThread()) {
+            // Waits for a worker rather than decode on the engine thread.
+            if (!m_preloader) {
+                m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
+            }
+            m_preloader->request(path, fullPath(path), 0, true);
+            ahead = m_preloader->take(path, &here, false);
+        } else if (m_preloader) {
+            ahead = m_preloader->take(path, &here);
+        }
+        if (ahead) {
+            countDecode(path, here);
+            img = std::move(*ahead);
+        } else {
+            img = decodeHere(path);
+        }
+        if (!img || img->width <= 0 || img->height <= 0) {
+            return std::nullopt;
+        }
+        if (cached == m_textures.end()) {
+            // The same file is usually drawn too: its texture comes from this decode.
+            makeTexture(path, *img);
+        } else if (cached->second.texture->m_awaitingPixels) {
+            fill(*cached->second.texture, *img);
+        }
+    }
+    if (!img || img->width <= 0 || img->height <= 0) {
+        return std::nullopt;
+    }
+    // Kept for the next time the pixels are asked for (a page opened again), within the budget.
+    const long long bytes = bytesOf(img->width, img->height);
+    m_pixelCopies[path] = PixelCopy{*img, Texture::s_useClock, bytes};
+    m_cachedBytes += bytes;
+    m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
+    return img;
 }
 
 std::optional<Image> TextureCache::loadImage(const std::string& path) {
-    auto img = decode(path);
-    if (!img || img->width <= 0 || img->height <= 0) {
-        ENG_LOG(Warning, "TEXTURE", "cannot load %s", path.c_str());
+    auto img = pixelsOf(path);
+    if (!img) {
+        warnCannotLoad(path);
         return std::nullopt;
     }
     return img;
 }
 
 std::optional<Image> TextureCache::loadPixels(const std::string& path) {
-    auto img = decode(path);
-    if (!img || img->width <= 0 || img->height <= 0) {
-        ENG_LOG(Warning, "TEXTURE", "cannot load %s", path.c_str());
+    auto img = pixelsOf(path);
+    if (!img) {
+        warnCannotLoad(path);
         return std::nullopt;
     }
     if (img->rgba.size() != std::size_t(img->width) * std::size_t(img->height) * 4) {
@@ -193,11 +446,10 @@ std::optional<Image> TextureCache::loadPixels(const std::string& path) {
 
 TexturePtr TextureCache::getGenerated(const std::string& key, const std::function<Image()>& make) {
     if (const auto it = m_textures.find(key); it != m_textures.end()) {
-        return it->second;
+        it->second.texture->m_lastUse = Texture::s_useClock;
+        return it->second.texture;
     }
-    auto tex = std::make_shared<Texture>(key, make(), false);
-    m_textures.emplace(key, tex);
-    return tex;
+    return insert(key, std::make_shared<Texture>(key, make(), false));
 }
 
 } // namespace eng

@@ -193,6 +193,28 @@ TEST_F(DesktopProgramTest, TourWritesEveryPictureItNamesAndSaysWhere) {
     }
 }
 
+// Headless, the picture budget holds the whole pack: over a monkey run through every screen, no file is decoded
+// twice, however often its screen opens.
+TEST_F(DesktopProgramTest, AMonkeyRunDecodesEachPictureFileOnce) {
+    if (std::string(TAVIT_PROGRAM_ASSET_DIR).empty()) {
+        GTEST_SKIP() << "built without the asset pack";
+    }
+    const ChildResult result = runChild(program({"--headless", "--seed", "3", "--monkey", "6000", "--fair"}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    long long decodes = 0, files = 0, most = 0;
+    bool found = false;
+    for (const std::string& line : lines(result.err)) {
+        if (std::sscanf(line.c_str(), "[info] TEXTURE: %lld decodes of %lld files (at most %lld of one)", &decodes,
+                        &files, &most) == 3) {
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found) << result.err;
+    EXPECT_GT(files, 100) << "the run saw too few screens to show anything";
+    EXPECT_EQ(decodes, files);
+    EXPECT_EQ(most, 1);
+}
+
 // The notice goes to standard error, once; a driver talking on standard input reads only JSON replies.
 TEST_F(DesktopProgramTest, WithoutADisplaySaysSoOnceAndRunsHeadless) {
     const ChildResult result =

@@ -85,6 +85,8 @@ TEST_F(DamagedAssetsTest, AScreenShowsTheCheckerForAHugePictureWithOneWarning) {
     ASSERT_TRUE(sprite->texture());
     EXPECT_TRUE(sprite->texture()->isPlaceholder());
     EXPECT_EQ(log.count(eng::LogLevel::Warning, "gfx/huge.png"), 1);
+    // The warning says why: the claimed size and the limit it passes.
+    EXPECT_EQ(log.count(eng::LogLevel::Warning, "60000 x 60000 pixels, larger than a picture may be"), 1);
 }
 
 TEST_F(DamagedAssetsTest, CutShortSoundsPlayWhatIsThereOrStaySilent) {

@@ -123,31 +123,24 @@ TEST(PictureFallbackTest, MissingAndCorruptPicturesBecomeTheCheckerWithOneWarnin
 }
 
 // Pictures decoded ahead: get() takes them whatever the workers have done so far (broken files become the
-// placeholder with their one warning), pictures reach the device without being asked for, and at a change of screen the
-// preloaded pictures nothing uses and no screen asked for again are let go, while those in use and those outside
-// preloaded folders stay.
-TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndLetGoWhenNoLongerWanted) {
+// placeholder with their one warning, however often they are asked for), pictures reach the device without being
+// asked for, and each file is decoded once.
+TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndDecodedOnce) {
     test_media::TempDir assets;
     std::filesystem::create_directories(assets.file("gfx/Next"));
-    std::filesystem::create_directories(assets.file("gfx/Other"));
     auto codec = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
     for (int i = 0; i < 6; ++i) {
         Image picture = smallPicture();
         picture.rgba[0] = std::uint8_t(40 * i); // each file its own
         ASSERT_TRUE(codec->images().writePng(assets.file("gfx/Next/p" + std::to_string(i) + ".png"), picture));
     }
-    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/Other/o.png"), smallPicture()));
-    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/root.png"), smallPicture()));
     ASSERT_TRUE(test_media::writeBytes(assets.file("gfx/Next/broken.png"), "\x89PNG\r\n\x1a\n garbage"));
     ASSERT_TRUE(test_media::writeBytes(assets.file("gfx/Next/notes.txt"), "not a picture"));
 
     test_media::LogCapture log;
     eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
     eng::TextureCache& cache = h.engine().textures();
-    auto first = eng::Scene::create("First");
-    eng::Sprite* root = eng::addTo(*first, eng::Sprite::create("gfx/root.png"));
-    ASSERT_NE(root, nullptr);
-    h.run(first);
+    h.run(eng::Scene::create("First"));
     h.step();
     cache.preloadFolder("gfx/Next");
     cache.preloadFolder("gfx/NoSuchFolder/");
@@ -158,10 +151,12 @@ TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndLetGoWhenNoLongerWanted) {
     EXPECT_FALSE(p3->isPlaceholder());
     EXPECT_EQ(p3->width(), 3);
     EXPECT_FALSE(cache.isPreloading("gfx/Next/p3.png"));
-    auto third = eng::Scene::create("Third");
-    eng::Sprite* shown = eng::addTo(*third, eng::Sprite::createWithTexture(p3));
-    shown->setPosition(512, 384);
-    shown->setScale(200);
+    // Pixels read for a picture loaded ahead, and read again, cost no decode of their own, and its texture comes
+    // from the same decode.
+    ASSERT_TRUE(cache.loadImage("gfx/Next/p4.png"));
+    EXPECT_TRUE(cache.contains("gfx/Next/p4.png"));
+    ASSERT_TRUE(cache.loadImage("gfx/Next/p4.png"));
+    EXPECT_EQ(cache.loadImage("gfx/Next/p4.png")->rgba[0], 160);
 
     // The rest reach the cache frame by frame without being asked for; the broken one as the placeholder.
     // (Up to a minute of real time: a sanitizer build on a busy machine decodes slowly.)
@@ -177,24 +172,139 @@ TEST(PreloadTest, PicturesDecodedAheadAreTheSameAndLetGoWhenNoLongerWanted) {
     }
     ASSERT_TRUE(cache.contains("gfx/Next/broken.png"));
     EXPECT_TRUE(cache.get("gfx/Next/broken.png")->isPlaceholder());
+    // Asked for again after being let go, and read for its pixels: still the one warning for the file.
+    cache.remove("gfx/Next/broken.png");
+    EXPECT_TRUE(cache.get("gfx/Next/broken.png")->isPlaceholder());
+    EXPECT_FALSE(cache.loadImage("gfx/Next/broken.png"));
     EXPECT_EQ(log.count(eng::LogLevel::Warning, "broken.png"), 1);
 
-    // The screen asked for gfx/Next is on; the one after it asks only for gfx/Other: of gfx/Next, only the
-    // picture it shows stays.
-    h.run(eng::Scene::create("Second"));
+    const eng::TextureCache::Stats& stats = cache.stats();
+    EXPECT_EQ(stats.mostDecodesOfOneFile, 1);
+    EXPECT_EQ(stats.distinctFiles, 7);
+}
+
+// The budget: every cached picture is charged width x height x 4 and so is each one queued ahead; over the
+// budget, the picture used (asked for or drawn) longest ago goes first, never one something still holds.
+TEST(PreloadTest, OverTheBudgetTheLeastRecentlyUsedPictureNothingHoldsGoesFirst) {
+    test_media::TempDir assets;
+    std::filesystem::create_directories(assets.file("gfx/Ahead"));
+    const Color4B grey{90, 90, 90, 255};
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        ASSERT_TRUE(test_media::writeSolidPng(assets.file(std::string("gfx/") + name + ".png"), 10, 10, grey));
+    }
+    for (const char* name : {"x", "y", "z"}) {
+        ASSERT_TRUE(test_media::writeSolidPng(assets.file(std::string("gfx/Ahead/") + name + ".png"), 10, 10, grey));
+    }
+    constexpr long long kPicture = 10 * 10 * 4;
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    eng::TextureCache& cache = h.engine().textures();
+    cache.setBudgetBytes(3 * kPicture);
+    auto scene = eng::Scene::create("Budget");
+    h.run(scene);
     h.step();
-    EXPECT_TRUE(cache.contains("gfx/Next/p0.png")) << "asked for by the screen before: kept";
-    cache.preloadFolder("gfx/Other/");
-    h.run(third);
+
+    cache.get("gfx/b.png");
     h.step();
-    EXPECT_TRUE(cache.contains("gfx/Next/p3.png"));
-    EXPECT_FALSE(cache.contains("gfx/Next/p0.png"));
-    EXPECT_FALSE(cache.contains("gfx/Next/broken.png"));
-    EXPECT_TRUE(cache.contains("gfx/root.png")) << "pictures outside preloaded folders stay cached";
-    EXPECT_TRUE(cache.contains("gfx/Other/o.png") || cache.isPreloading("gfx/Other/o.png"));
-    const Image shot = h.shot();
-    const Color4B drawn = shot.pixel(32, 24);
-    EXPECT_NE(drawn, (Color4B{0, 0, 0, 255})) << "the preloaded picture is drawn";
+    cache.get("gfx/c.png");
+    h.step();
+    eng::Sprite* shown = eng::addTo(*scene, eng::Sprite::create("gfx/a.png"));
+    shown->setPosition(512, 384);
+    h.step();
+    cache.get("gfx/b.png"); // asked for again: b was put in first, but used after c
+    h.step();
+    h.shot(); // draws a: used after b
+    h.step();
+    shown->setTexture("gfx/d.png"); // a is left; four pictures pass the budget
+    h.step();
+    EXPECT_EQ(cache.chargedBytes(), 3 * kPicture);
+    EXPECT_FALSE(cache.contains("gfx/c.png")) << "the least recently used of those nothing holds";
+    EXPECT_TRUE(cache.contains("gfx/a.png"));
+    EXPECT_TRUE(cache.contains("gfx/b.png"));
+    EXPECT_TRUE(cache.contains("gfx/d.png"));
+
+    cache.get("gfx/e.png");
+    h.step();
+    EXPECT_FALSE(cache.contains("gfx/b.png")) << "asked for after a was created, but before a was drawn";
+    EXPECT_TRUE(cache.contains("gfx/a.png"));
+    EXPECT_EQ(cache.stats().evictions, 2);
+
+    // In use, pictures stay even over the budget.
+    const eng::TexturePtr held = cache.get("gfx/e.png");
+    cache.setBudgetBytes(kPicture);
+    h.step();
+    EXPECT_TRUE(cache.contains("gfx/e.png")) << "held by the test";
+    EXPECT_TRUE(cache.contains("gfx/d.png")) << "drawn by the sprite";
+    EXPECT_FALSE(cache.contains("gfx/a.png"));
+    EXPECT_EQ(cache.chargedBytes(), 2 * kPicture);
+
+    // Pictures queued ahead are charged before they are decoded or uploaded; loading ahead makes room only from
+    // pictures the running scene has not used, so here nothing is queued ...
+    cache.setBudgetBytes(3 * kPicture);
+    cache.preloadFolder("gfx/Ahead/");
+    EXPECT_EQ(cache.chargedBytes(), 3 * kPicture);
+    EXPECT_TRUE(cache.isPreloading("gfx/Ahead/x.png"));
+    EXPECT_FALSE(cache.isPreloading("gfx/Ahead/y.png"));
+    EXPECT_FALSE(cache.isPreloading("gfx/Ahead/z.png"));
+}
+
+// With decoding on workers only (the window), building a screen decodes nothing on the engine thread: its
+// pictures come at their headers' size, and the fade to it waits at its darkest until they are on the device.
+TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecodesOnTheEngineThread) {
+    test_media::TempDir assets;
+    std::filesystem::create_directories(assets.file("gfx"));
+    // Large and noisy, so that its decode takes longer than many instant test frames.
+    Image big{.width = 2048, .height = 2048, .rgba = {}};
+    big.rgba.resize(std::size_t(big.width) * std::size_t(big.height) * 4);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : big.rgba) {
+        seed = seed * 1103515245u + 12345u;
+        byte = std::uint8_t(seed >> 24);
+    }
+    for (std::size_t i = 3; i < big.rgba.size(); i += 4) {
+        big.rgba[i] = 255;
+    }
+    auto codec = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
+    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/big.png"), big));
+    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/small.png"), 4, 4, {0, 200, 0, 255}));
+
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    eng::TextureCache& cache = h.engine().textures();
+    cache.setDecodeOnWorkersOnly(true);
+    h.run(eng::Scene::create("Before"));
+    h.step();
+
+    auto next = eng::Scene::create("After");
+    eng::Sprite* noise = eng::addTo(*next, eng::Sprite::create("gfx/big.png"));
+    eng::Sprite* green = eng::addTo(*next, eng::Sprite::create("gfx/small.png"));
+    EXPECT_EQ(noise->texture()->width(), 2048) << "the header's size, before any pixel";
+    EXPECT_TRUE(noise->texture()->isAwaitingPixels());
+    green->setPosition(512, 384);
+    green->setScale(100);
+    constexpr double kFade = 0.2; // 12 frames
+    h.engine().director().replaceSceneWithFade(next, kFade);
+
+    int frames = 0;
+    bool heldPastItsLength = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (h.engine().director().isInTransition() && std::chrono::steady_clock::now() < giveUp) {
+        h.step();
+        ++frames;
+        if (frames > 13 && cache.picturesPending()) {
+            heldPastItsLength = true;
+            EXPECT_TRUE(h.engine().director().isInTransition());
+        }
+        if (heldPastItsLength) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_TRUE(heldPastItsLength) << "the fade did not have to wait: the test shows nothing";
+    EXPECT_FALSE(h.engine().director().isInTransition());
+    EXPECT_FALSE(cache.picturesPending());
+    EXPECT_FALSE(noise->texture()->isAwaitingPixels());
+    EXPECT_EQ(cache.stats().engineThreadDecodes, 0);
+    EXPECT_EQ(cache.stats().decodes, 2);
+    h.step();
+    EXPECT_EQ(h.shot().pixel(32, 24), (Color4B{0, 200, 0, 255}));
 }
 
 } // namespace

@@ -8,11 +8,14 @@
 #include "engine/node.hpp"
 #include "engine/platform.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace eng {
 
@@ -34,44 +37,65 @@ public:
     void setKeepPixels(bool keep) { m_keepPixels = keep; }
     // Wraps an existing device texture (render targets). The Texture then owns and destroys it.
     static std::shared_ptr<Texture> fromDeviceTexture(std::string name, TextureHandle handle, int width, int height);
+    // True while the picture's pixels are still being decoded on a worker (its size is known from the file's
+    // header); handle() then waits for them.
+    bool isAwaitingPixels() const { return m_awaitingPixels; }
+    // The cache's clock reading when the picture was last asked for or drawn.
+    std::uint64_t lastUse() const { return m_lastUse; }
 
 private:
+    friend class TextureCache;
     std::string m_path;
     Image m_image;
     int m_width = 0, m_height = 0;
     bool m_placeholder = false;
     bool m_keepPixels = false;
     bool m_dirty = true;
+    bool m_awaitingPixels = false;
     TextureHandle m_handle = 0;
     int m_uploadedW = 0, m_uploadedH = 0;
+    std::uint64_t m_lastUse = 0;
+    // Advanced by the texture cache once a frame; read when a texture is drawn.
+    static std::uint64_t s_useClock;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
 class ImagePreloader;
 
-// Shares pictures by path. Entries live until removed, the cache is cleared, or, at a change of running scene,
-// nothing uses them any more and no preload asked for them (see afterFrame).
+// Shares pictures by path, within one memory budget.
 //
-// Loading ahead: preloadFolder decodes a folder's pictures on worker threads while the app runs. get() of one of
-// them takes the decoded picture, waiting for it when a worker still has it in hand, so what a run shows never
-// depends on the workers' speed; afterFrame makes device textures of decoded pictures on the engine thread, a few
-// milliseconds' worth a frame, so that the screen that needs them opens without decoding or uploading.
+// Every cached picture is charged its decoded size (width x height x 4 bytes), whether its pixels are in memory
+// or on the device, and so is every picture queued or decoded ahead and not yet taken. While the charges pass the
+// budget, the picture asked for or drawn longest ago is let go, but never one that anything besides the cache
+// holds (a sprite, a frame, an action): a picture in use stays, even over the budget. A headless run's budget
+// holds the whole picture pack, so that each file is decoded once; a window's is smaller.
+//
+// Loading ahead: preloadFolder decodes a folder's pictures on worker threads while the app runs, as far as the
+// budget allows. Headless (and in tests), get() of one of them takes the decoded picture, waiting for it when a
+// worker still has it in hand and decoding it at once when none has started, so what a run shows never depends on
+// the workers' speed. With decoding on workers only (a window), get() never decodes on the engine thread: a
+// picture not decoded yet is handed out at the size its file's header gives and its pixels come from a worker;
+// afterFrame makes device textures of decoded pictures, a few milliseconds' worth a frame, and the director holds
+// a fade at its darkest until picturesPending() is false, so that the next screen opens fully drawn.
 class TextureCache {
 public:
     TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
-    // Never null: a missing picture gives the placeholder (warned once per path).
+    // Never null: a missing or broken picture gives the placeholder (warned once per path, with the reason when
+    // the file claims a size too large to decode).
     TexturePtr get(const std::string& path);
     bool contains(const std::string& path) const;
     void remove(const std::string& path);
     void clear();
-    // Decodes a picture for pixel access without caching it; nullopt (and a warning) when missing or broken.
+    // A picture's pixels for reading; nullopt (and a warning) when missing or broken. An asset's pixels are kept,
+    // charged to the budget, for the next call, and its texture is made from the same decode; a file given by an
+    // absolute path (a saved drawing) is read afresh every time.
     std::optional<Image> loadImage(const std::string& path);
-    // Decodes a picture for reading its pixels (Image::pixel), without caching it: always 8 bits per channel,
+    // A picture's pixels for reading (Image::pixel), kept as loadImage keeps them: always 8 bits per channel,
     // RGBA, rows from the top, exactly width * height * 4 bytes, whatever the file's own format (grey, palette,
-    // RGB without alpha, 16-bit). nullopt and one warning when the file is missing or broken, or when the platform
+    // RGB without alpha, 16-bit). nullopt and a warning when the file is missing or broken, or when the platform
     // decodes only picture sizes (the recording backend).
     std::optional<Image> loadPixels(const std::string& path);
     // A picture made in code (the particles' soft dot), made once and cached under `key`.
@@ -79,29 +103,84 @@ public:
     // The 64 x 64 magenta-and-black checker shown in place of a missing picture.
     static Image placeholderImage();
 
+    // The budget: the headless one holds the whole picture pack (125.4 MiB decoded) with room to spare; the
+    // window's holds the menu, the dialogs and the last games.
+    static constexpr long long kHeadlessBudgetBytes = 160LL << 20;
+    static constexpr long long kWindowBudgetBytes = 48LL << 20;
+    void setBudgetBytes(long long bytes) { m_budget = bytes; }
+    long long budgetBytes() const { return m_budget; }
+    // What the budget is charged now: cached pictures plus those queued or decoded ahead.
+    long long chargedBytes() const;
+    // Whether get() may decode on the engine thread (the default) or leaves all decoding to the workers. Only
+    // takes effect where the platform's codec decodes on any thread.
+    void setDecodeOnWorkersOnly(bool workersOnly) { m_workersOnly = workersOnly; }
+    // Pictures handed out whose pixels are not yet on the device (always false unless decoding on workers only).
+    bool picturesPending() const { return !m_pending.empty(); }
+
+    struct Stats {
+        long long decodes = 0;             // files decoded, by the workers and on the engine thread
+        long long engineThreadDecodes = 0; // of those, decoded on the engine thread
+        long long distinctFiles = 0;       // different paths decoded at least once
+        long long mostDecodesOfOneFile = 0;
+        long long evictions = 0;
+        long long peakChargedBytes = 0;
+    };
+    const Stats& stats() const { return m_stats; }
+
     // Queues every picture file (.png, .jpg) in the asset folder `folder` ("gfx/SceneMenu/") for decoding ahead;
-    // pictures already cached or queued are skipped, and a folder that does not exist is no error. At most
-    // kPreloadBudgetBytes of pixels are queued between two changes of running scene (first asked, first
-    // queued); the rest are decoded when needed. Does nothing when the platform's codec cannot decode away from
-    // the engine thread.
-    static constexpr long long kPreloadBudgetBytes = 24LL << 20;
+    // pictures already cached or queued are skipped, and a folder that does not exist is no error. A picture is
+    // queued only when it fits the budget, after letting go of pictures nothing uses that were not drawn since
+    // the running scene began (first asked, first queued); the rest are decoded when needed. Does nothing when
+    // the platform's codec cannot decode away from the engine thread.
     void preloadFolder(const std::string& folder);
     // Whether `path` is queued or decoded ahead and not yet taken.
     bool isPreloading(const std::string& path);
-    // Once a frame, on the engine thread. With a new running scene: drops the cached pictures of preloaded
-    // folders that nothing uses and that lie outside the folders preloaded since the scene before (the new
-    // scene's next screens), and the queued ones outside them. Then makes device textures of decoded pictures
-    // for up to `uploadSeconds`.
+    // Once a frame, on the engine thread. With a new running scene: drops the queued requests outside the
+    // folders preloaded since the scene before (the new scene's next screens). Then makes device textures of
+    // decoded pictures for up to `uploadSeconds`, pictures handed out first, and keeps the charges within the
+    // budget.
     void afterFrame(const void* runningScene, double uploadSeconds = 0.004);
 
 private:
+    friend class Texture;
+    struct Entry {
+        TexturePtr texture;
+        long long bytes = 0;
+    };
+    struct PixelCopy {
+        Image image;
+        std::uint64_t lastUse = 0;
+        long long bytes = 0;
+    };
+    TexturePtr insert(const std::string& path, TexturePtr texture);
+    // The pixels behind loadImage and loadPixels: a kept copy, the cached texture's pixels or one decode.
+    std::optional<Image> pixelsOf(const std::string& path);
     TexturePtr makeTexture(const std::string& path, std::optional<Image> image);
-    std::unordered_map<std::string, TexturePtr> m_textures;
+    // Turns a decoding outcome into the texture's pixels (or the placeholder) and uploads it.
+    void fill(Texture& texture, std::optional<Image> image);
+    // Waits for a handed-out picture's pixels (a draw needs them now).
+    void settle(Texture& texture);
+    std::optional<Image> decodeHere(const std::string& path);
+    void countDecode(const std::string& path, bool onEngineThread);
+    bool isKnownBroken(const std::string& path) const;
+    void warnCannotLoad(const std::string& path);
+    // Lets go of unused pictures, least recently used first, while the charges pass `limit`; with `before`, only
+    // pictures last used before that clock reading.
+    void trim(long long limit, std::uint64_t before = UINT64_MAX);
+
+    std::unordered_map<std::string, Entry> m_textures;
+    std::unordered_map<std::string, PixelCopy> m_pixelCopies; // pixels read by loadImage and loadPixels
+    long long m_cachedBytes = 0;
+    long long m_budget = kHeadlessBudgetBytes;
+    bool m_workersOnly = false;
     std::unique_ptr<ImagePreloader> m_preloader; // made on the first preload
     std::vector<std::string> m_wantedFolders;    // preloaded since the last change of running scene
-    std::vector<std::string> m_preloadedFolders; // every folder ever preloaded
+    std::vector<std::string> m_pending;          // handed-out pictures whose pixels are not on the device yet
+    std::unordered_map<std::string, int> m_decodesByFile;
+    std::unordered_set<std::string> m_warned;
     const void* m_lastScene = nullptr;
-    long long m_aheadBytes = 0; // pixels (RGBA bytes) queued ahead since the last change of running scene
+    std::uint64_t m_sceneStart = 0; // the clock when the running scene began
+    Stats m_stats;
 };
 
 // A rectangle of a texture, in texture pixels with the origin at the top-left corner (y down).
