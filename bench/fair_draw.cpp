@@ -77,6 +77,7 @@ public:
         m_real.drawQuads(t, v, quads, blend);
     }
     eng::Image readPixels() override { return m_real.readPixels(); }
+    void finishDrawing() override { m_real.finishDrawing(); }
     void present() override { m_real.present(); }
 
     bool capturing = false;
@@ -200,10 +201,37 @@ void appendTriangles(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SD
     }
 }
 
+bool isOpaque(const eng::Image& image) {
+    if (!image.hasPixels()) {
+        return false;
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How a baseline draws the captured frame.
+enum class Way {
+    Copies,       // rectangles as copies, the rest as geometry
+    OpaqueCopies, // the same, opaque pictures copied without blending, nothing drawn that an opaque full-screen
+                  // copy later hides
+    Geometry,     // every run of one texture and blend mode as one geometry call
+};
+
 class Baseline {
 public:
-    Baseline(SDL_Renderer* renderer, const CapturingDevice& captured, bool software, bool copies)
+    Baseline(SDL_Renderer* renderer, const CapturingDevice& captured, bool software, Way way)
         : m_renderer(renderer), m_clear(captured.clearColour) {
+        const bool copies = way != Way::Geometry;
+        std::set<eng::TextureHandle> opaque;
+        for (const auto& [handle, image] : captured.images) {
+            if (way == Way::OpaqueCopies && captured.targets.count(handle) == 0 && isOpaque(image)) {
+                opaque.insert(handle);
+            }
+        }
         for (const auto& [handle, image] : captured.images) {
             if (image.width <= 0 || image.height <= 0) {
                 continue;
@@ -238,6 +266,13 @@ public:
                         copy.blend = blend;
                         if (d.texture == 0) {
                             copy.source = SDL_Rect{0, 0, 1, 1};
+                        }
+                        if (opaque.count(d.texture) != 0 && d.blend == eng::BlendMode::Normal && copy.mod.a == 255) {
+                            copy.blend = SDL_BLENDMODE_NONE;
+                            if (!copy.ex && copy.target.x <= 0 && copy.target.y <= 0 &&
+                                copy.target.x + copy.target.w >= kWidth && copy.target.y + copy.target.h >= kHeight) {
+                                m_calls.clear(); // hidden by this picture
+                            }
                         }
                         m_calls.push_back(copy);
                     } else {
@@ -367,6 +402,9 @@ void runStage(benchmark::State& state, const Stage& stage, bool software) {
         real = eng::createSdlPlatform({.window = false, .width = kWidth, .height = kHeight});
     } else {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        // Naming the driver turns SDL's command batching off unless it is asked for; the app's window batches, and
+        // both sides here draw with this one renderer.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         std::string problem;
         // A display server that has only just started may refuse the first connection.
         for (int attempt = 0; attempt < 5 && !real; ++attempt) {
@@ -394,21 +432,27 @@ void runStage(benchmark::State& state, const Stage& stage, bool software) {
         }
         p.device.capturing = true;
         engine.director().render();
+        p.device.finishDrawing();
         p.device.capturing = false;
         const eng::Image enginePicture = readAll(renderer);
 
-        Baseline copies(renderer, p.device, software, true), geometry(renderer, p.device, software, false);
+        Baseline copies(renderer, p.device, software, Way::Copies),
+            geometry(renderer, p.device, software, Way::Geometry),
+            opaqueCopies(renderer, p.device, software, Way::OpaqueCopies);
         copies.frame();
         const eng::Image copiesPicture = readAll(renderer);
         geometry.frame();
         const eng::Image geometryPicture = readAll(renderer);
+        opaqueCopies.frame();
+        const eng::Image opaquePicture = readAll(renderer);
 
         // Processor time of the whole process (OpenGL on llvmpipe draws on threads of its own): on a shared
         // machine it counts the work done, not the time spent waiting for a turn on a core.
-        double engineSeconds = 0, copiesSeconds = 0, geometrySeconds = 0;
+        double engineSeconds = 0, copiesSeconds = 0, geometrySeconds = 0, opaqueSeconds = 0;
         for (auto _ : state) {
             const double t0 = processSeconds();
             engine.director().render();
+            p.device.finishDrawing(); // as the window loop does: the device may hold the frame's drawing till then
             finishFrame(renderer);
             const double t1 = processSeconds();
             copies.frame();
@@ -417,15 +461,20 @@ void runStage(benchmark::State& state, const Stage& stage, bool software) {
             geometry.frame();
             finishFrame(renderer);
             const double t3 = processSeconds();
+            opaqueCopies.frame();
+            finishFrame(renderer);
+            const double t4 = processSeconds();
             engineSeconds += t1 - t0;
             copiesSeconds += t2 - t1;
             geometrySeconds += t3 - t2;
+            opaqueSeconds += t4 - t3;
         }
         const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        const double baseline = std::min(copiesSeconds, geometrySeconds);
+        const double baseline = std::min({copiesSeconds, geometrySeconds, opaqueSeconds});
         state.counters["engine_ms"] = 1000 * engineSeconds / n;
         state.counters["copies_ms"] = 1000 * copiesSeconds / n;
         state.counters["geometry_ms"] = 1000 * geometrySeconds / n;
+        state.counters["opaque_copies_ms"] = 1000 * opaqueSeconds / n;
         state.counters["baseline_ms"] = 1000 * baseline / n;
         state.counters["ratio"] = baseline > 0 ? engineSeconds / baseline : 0;
         std::size_t quads = 0;
@@ -434,8 +483,10 @@ void runStage(benchmark::State& state, const Stage& stage, bool software) {
         }
         state.counters["draws"] = double(p.device.draws.size());
         state.counters["quads"] = double(quads);
-        state.counters["picture_diff"] =
-            meanDifference(enginePicture, copiesSeconds <= geometrySeconds ? copiesPicture : geometryPicture);
+        const eng::Image& baselinePicture = baseline == opaqueSeconds   ? opaquePicture
+                                            : baseline == copiesSeconds ? copiesPicture
+                                                                        : geometryPicture;
+        state.counters["picture_diff"] = meanDifference(enginePicture, baselinePicture);
         if (stage.finish) {
             stage.finish();
         }

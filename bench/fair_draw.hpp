@@ -7,8 +7,10 @@
 //   copies    each quad that is a rectangle on screen as SDL_RenderCopy / SDL_RenderCopyEx (tinted with the
 //             texture's colour and alpha modulation) or SDL_RenderFillRect, everything else SDL_RenderGeometry
 //   geometry  every run of draws with one texture and blend mode as one SDL_RenderGeometry call
+//   opaque copies  as copies, but opaque pictures at full alpha copied without blending (SDL_BLENDMODE_NONE), and
+//             nothing drawn that a later opaque copy over the whole screen hides
 //
-// The baseline is the faster of the two on each renderer; per frame it does nothing but those calls. Both sides
+// The baseline is the fastest of them on each renderer; per frame it does nothing but those calls. Both sides
 // draw with the same SDL_Renderer and end each frame by reading one pixel back, which waits for the drawing.
 //
 // Adding a stage: see /work/notes/window_bench_howto.md (a Stage value and one registerFairDrawStage call).
@@ -31,8 +33,8 @@ struct Stage {
 };
 
 // Registers "<name>/software" and "<name>/opengl" (the latter skips itself without a display). Counters:
-// engine_ms, copies_ms, geometry_ms, baseline_ms (the faster baseline), ratio (engine / baseline), draws and
-// quads in the frame, and picture_diff: the mean channel difference between the engine's and the baseline's
+// engine_ms, copies_ms, geometry_ms, opaque_copies_ms, baseline_ms (the fastest baseline), ratio (engine / baseline),
+// draws and quads in the frame, and picture_diff: the mean channel difference between the engine's and the baseline's
 // picture (rounding only; a large value means the baseline did not draw the same stage).
 void registerFairDrawStage(const Stage& stage);
 

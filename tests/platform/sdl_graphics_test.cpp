@@ -422,3 +422,78 @@ TEST(SdlQuadCopyTest, CopiesShowWhatTheTrianglesShow) {
         EXPECT_LE(differing, band) << c.name << ": " << differing << " pixels differ of " << covered << " covered";
     }
 }
+
+namespace {
+
+// The software renderer holds the screen's drawing until the frame is finished or read back, and leaves out what
+// an opaque full-screen picture hides: the picture must be the same as drawing everything in order. A quad is
+// drawn as drawQuads takes it (corner 0 top left, 0-1 along u, 0-3 along v).
+class SdlHeldDrawingTest : public SdlGraphicsTest {
+protected:
+    void rect(eng::TextureHandle texture, float x0, float y0, float x1, float y1, Color4B colour = {255, 255, 255, 255},
+              BlendMode blend = BlendMode::Normal) {
+        const eng::Vertex v[4] = {
+            {x0, y0, colour, 0, 0}, {x1, y0, colour, 1, 0}, {x1, y1, colour, 1, 1}, {x0, y1, colour, 0, 1}};
+        gfx().drawQuads(texture, v, 1, blend);
+    }
+    Color4B at(const Image& image, int x, int y) { return image.pixel(x, y); }
+};
+
+TEST_F(SdlHeldDrawingTest, HeldDrawingKeepsItsOrderAcrossUpdatesTargetsAndClips) {
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, grey{128, 128, 128, 255};
+    const eng::TextureHandle back = gfx().createTexture(solidImage(4, 4, grey));
+    const eng::TextureHandle spot = gfx().createTexture(solidImage(2, 2, red));
+    const eng::TextureHandle half = gfx().createTexture(solidImage(2, 2, {0, 0, 255, 128}));
+    const eng::TextureHandle target = gfx().createRenderTarget(8, 8);
+    ASSERT_NE(back, 0u);
+    ASSERT_NE(target, 0u);
+
+    gfx().setRenderTarget(0);
+    gfx().clear({0, 0, 0, 255});
+    rect(spot, 0, 0, 16, 16);       // hidden by the full-screen picture below
+    rect(back, 0, 0, kSize, kSize); // opaque, the whole screen
+    rect(spot, 0, 0, 8, 8);         // red, drawn before its texture turns green ...
+    gfx().updateTexture(spot, solidImage(2, 2, green));
+    rect(spot, 8, 0, 16, 8);       // ... green after
+    rect(half, 16, 0, 24, 8);      // translucent over the grey
+    gfx().setRenderTarget(target); // drawing elsewhere in the middle of the frame
+    gfx().clear(blue);
+    gfx().setRenderTarget(0);
+    rect(target, 24, 0, 32, 8);
+    gfx().setRenderTarget(target); // and again, after the screen drew it
+    gfx().clear(red);
+    gfx().setRenderTarget(0);
+    rect(target, 32, 0, 40, 8);
+    const eng::PixelRect clip{0, 16, 8, 8};
+    gfx().setClip(&clip);
+    rect(spot, 0, 16, 16, 24); // half of it clipped away
+    gfx().setClip(nullptr);
+    const Image shot = gfx().readPixels();
+
+    const struct {
+        const char* what;
+        int x, y;
+        Color4B expected;
+    } cases[] = {
+        {"hidden picture is covered", 12, 12, grey},
+        {"drawn before the update", 4, 4, red},
+        {"drawn after the update", 12, 4, green},
+        {"blended over the cover", 20, 4, {64, 64, 191, 255}},
+        {"render target drawn after it was filled", 28, 4, blue},
+        {"render target drawn after it was filled again", 36, 4, red},
+        {"inside the clip", 4, 20, green},
+        {"outside the clip", 12, 20, grey},
+        {"untouched cover", 40, 40, grey},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(near(at(shot, c.x, c.y), c.expected)) << c.what;
+    }
+
+    // The next frame starts from what this one left: no clip is carried into it.
+    gfx().clear({0, 0, 0, 255});
+    rect(back, 0, 0, kSize, kSize);
+    rect(spot, 32, 32, 40, 40);
+    EXPECT_TRUE(near(gfx().readPixels().pixel(36, 36), green));
+}
+
+} // namespace

@@ -13,6 +13,9 @@
 //      triangle filler misaddresses texels on big ones), and pictures turned by a quarter are kept off SDL's
 //      rectangle-copy path, which would draw them unturned
 //  [X] Clip rectangles
+//  [X] Software renderer: the screen's drawing is recorded and carried out when the frame is finished, read back
+//      or left for another target, leaving out everything drawn before the last opaque picture that covers the
+//      whole screen; opaque pictures are drawn without blending
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
 //      colour already multiplied by its alpha, so it comes out a little darker when the target is drawn. The
@@ -89,10 +92,13 @@ public:
             return 0;
         }
         upload(texture, image);
-        return remember(texture, image.width, image.height, false);
+        const TextureHandle handle = remember(texture, image.width, image.height, false);
+        m_textures.at(handle).opaque = isOpaque(image);
+        return handle;
     }
 
     TextureHandle createRenderTarget(int width, int height) override {
+        playRecorded();
         SDL_Texture* texture = makeTexture(width, height, SDL_TEXTUREACCESS_TARGET);
         if (!texture) {
             return 0;
@@ -106,6 +112,7 @@ public:
     }
 
     void updateTexture(TextureHandle handle, const Image& image) override {
+        playRecorded(); // draws recorded before the update show the old pixels
         auto found = m_textures.find(handle);
         if (found == m_textures.end()) {
             ENG_LOG(Warning, "RENDER", "update of unknown texture %u ignored", handle);
@@ -125,6 +132,7 @@ public:
             entry = Entry{replacement, image.width, image.height, entry.isTarget};
         }
         upload(entry.texture, image);
+        entry.opaque = !entry.isTarget && isOpaque(image);
     }
 
     void destroyTexture(TextureHandle handle) override {
@@ -132,6 +140,7 @@ public:
         if (found == m_textures.end()) {
             return;
         }
+        playRecorded();
         if (m_target == handle) {
             setRenderTarget(0);
         }
@@ -140,6 +149,7 @@ public:
     }
 
     void setRenderTarget(TextureHandle handle) override {
+        playRecorded();
         SDL_Texture* texture = nullptr;
         if (handle != 0) {
             auto found = m_textures.find(handle);
@@ -171,11 +181,28 @@ public:
     }
 
     void clear(Color4B colour) override {
+        if (recording()) {
+            Recorded& r = record(Recorded::Kind::Clear);
+            r.colour = colour;
+            return;
+        }
         SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
         SDL_RenderClear(m_renderer);
     }
 
     void setClip(const PixelRect* clip) override {
+        m_clipped = clip != nullptr;
+        m_clip = clip ? *clip : PixelRect{};
+        if (recording()) {
+            Recorded& r = record(Recorded::Kind::Clip);
+            r.hasClip = clip != nullptr;
+            r.clip = clip ? *clip : PixelRect{};
+            return;
+        }
+        applyClip(clip);
+    }
+
+    void applyClip(const PixelRect* clip) {
         if (!clip) {
             SDL_RenderSetClipRect(m_renderer, nullptr);
             return;
@@ -193,7 +220,15 @@ public:
         if (vertexCount <= 0) {
             return;
         }
-        const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (recording()) {
+            Recorded& r = record(Recorded::Kind::Geometry);
+            r.handle = handle;
+            r.blend = blend;
+            r.vertices.assign(vertices, vertices + vertexCount);
+            r.indices.assign(indices, indices + std::max(indexCount, 0));
+            return;
+        }
+        SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         SDL_Texture* texture = nullptr;
         if (handle != 0) {
             auto found = m_textures.find(handle);
@@ -201,6 +236,10 @@ public:
                 return;
             }
             texture = found->second.texture;
+            if (m_software && mode == SDL_BLENDMODE_BLEND && found->second.opaque &&
+                std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; })) {
+                mode = SDL_BLENDMODE_NONE; // the same picture, without reading what lies under it
+            }
             SDL_SetTextureBlendMode(texture, mode);
         } else {
             // Plain-colour geometry is drawn with a white texel: the software renderer fills untextured triangles
@@ -253,6 +292,7 @@ public:
         }
         SDL_Texture* texture = nullptr;
         int texW = 1, texH = 1;
+        bool opaque = false;
         if (handle != 0) {
             auto found = m_textures.find(handle);
             if (found == m_textures.end()) {
@@ -261,6 +301,27 @@ public:
             texture = found->second.texture;
             texW = found->second.width;
             texH = found->second.height;
+            opaque = found->second.opaque;
+        }
+        if (recording()) {
+            // An opaque picture over the whole screen hides everything drawn before it in the frame.
+            int from = 0;
+            for (int q = quadCount - 1; q >= 0 && opaque && blend == BlendMode::Normal && clipShowsAll(); --q) {
+                if (coversScreen(vertices + q * 4, texW, texH)) {
+                    from = q;
+                    m_recordedCount = 0;
+                    // The clip in force, which the dropped calls may have set.
+                    Recorded& clip = record(Recorded::Kind::Clip);
+                    clip.hasClip = m_clipped;
+                    clip.clip = m_clip;
+                    break;
+                }
+            }
+            Recorded& r = record(Recorded::Kind::Quads);
+            r.handle = handle;
+            r.blend = blend;
+            r.vertices.assign(vertices + from * 4, vertices + quadCount * 4);
+            return;
         }
         const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         int runStart = 0; // first quad of the run of geometry not drawn yet
@@ -272,12 +333,14 @@ public:
             }
             drawQuadsAsGeometry(handle, vertices + runStart * 4, q - runStart, blend);
             runStart = q + 1;
-            drawCopy(texture, mode, quad[0].color, copy);
+            const bool replaces = opaque && mode == SDL_BLENDMODE_BLEND && quad[0].color.a == 255;
+            drawCopy(texture, replaces ? SDL_BLENDMODE_NONE : mode, quad[0].color, copy);
         }
         drawQuadsAsGeometry(handle, vertices + runStart * 4, quadCount - runStart, blend);
     }
 
     Image readPixels() override {
+        playRecorded();
         Image image;
         targetSize(image.width, image.height);
         if (image.width <= 0 || image.height <= 0) {
@@ -293,6 +356,7 @@ public:
     }
 
     void finishDrawing() override {
+        playRecorded();
         if (!m_window) {
             return;
         }
@@ -305,6 +369,7 @@ public:
     }
 
     void present() override {
+        playRecorded();
         if (m_window) {
             SDL_RenderPresent(m_renderer);
         }
@@ -315,7 +380,99 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool isTarget = false;
+        bool opaque = false; // every texel's alpha is 255
     };
+
+    // A drawing call on the screen, kept until the frame is carried out (software renderer only).
+    struct Recorded {
+        enum class Kind { Clear, Clip, Quads, Geometry };
+        Kind kind = Kind::Clear;
+        Color4B colour;
+        bool hasClip = false;
+        PixelRect clip;
+        TextureHandle handle = 0;
+        BlendMode blend = BlendMode::Normal;
+        std::vector<Vertex> vertices; // kept between frames, so that recording allocates only at the start
+        std::vector<int> indices;
+    };
+
+    bool recording() const { return m_software && m_target == 0 && !m_playing; }
+
+    Recorded& record(Recorded::Kind kind) {
+        if (m_recordedCount == m_recorded.size()) {
+            m_recorded.emplace_back();
+        }
+        Recorded& r = m_recorded[m_recordedCount++];
+        r.kind = kind;
+        return r;
+    }
+
+    void playRecorded() {
+        if (m_recordedCount == 0 || m_playing) {
+            return;
+        }
+        m_playing = true;
+        for (std::size_t i = 0; i < m_recordedCount; ++i) {
+            const Recorded& r = m_recorded[i];
+            switch (r.kind) {
+            case Recorded::Kind::Clear:
+                clear(r.colour);
+                break;
+            case Recorded::Kind::Clip:
+                applyClip(r.hasClip ? &r.clip : nullptr);
+                break;
+            case Recorded::Kind::Quads:
+                drawQuads(r.handle, r.vertices.data(), int(r.vertices.size() / 4), r.blend);
+                break;
+            case Recorded::Kind::Geometry:
+                drawGeometry(r.handle, r.vertices.data(), int(r.vertices.size()), r.indices.data(),
+                             int(r.indices.size()), r.blend);
+                break;
+            }
+        }
+        m_recordedCount = 0;
+        m_playing = false;
+    }
+
+    // Whether the clip in force lets every pixel of the screen target be drawn.
+    bool clipShowsAll() {
+        if (!m_clipped) {
+            return true;
+        }
+        int w = 0, h = 0;
+        targetSize(w, h);
+        return m_clip.x <= 0 && m_clip.y <= 0 && m_clip.x + m_clip.w >= w && m_clip.y + m_clip.h >= h;
+    }
+
+    // Whether the quad, drawn as a copy, fills every pixel of the screen target with its own texels.
+    bool coversScreen(const Vertex* quad, int texW, int texH) {
+        for (int i = 0; i < 4; ++i) {
+            if (quad[i].color.a != 255) {
+                return false;
+            }
+        }
+        Copy copy;
+        if (!asCopy(quad, texW, texH, true, copy) || copy.turned) {
+            return false;
+        }
+        int w = 0, h = 0;
+        targetSize(w, h);
+        return copy.target.x <= 0 && copy.target.y <= 0 && copy.target.x + copy.target.w >= float(w) &&
+               copy.target.y + copy.target.h >= float(h);
+    }
+
+    static bool isOpaque(const Image& image) {
+        const std::size_t n = std::size_t(image.width) * std::size_t(image.height) * 4;
+        if (!image.hasPixels() || image.rgba.size() < n) {
+            return false;
+        }
+        for (std::size_t i = 3; i < n; i += 4) {
+            if (image.rgba[i] != 255) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // A quad as one copy: source rectangle in texels, destination in whole target pixels, turn and mirror.
     struct Copy {
@@ -603,6 +760,11 @@ private:
     std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
     std::vector<int> m_quadIndices;  // 0, 1, 2, 0, 2, 3 for quad after quad
     bool m_software = false;
+    std::vector<Recorded> m_recorded; // the screen's drawing so far this frame (the first m_recordedCount)
+    std::size_t m_recordedCount = 0;
+    bool m_playing = false;
+    bool m_clipped = false; // a clip rectangle is set: m_clip
+    PixelRect m_clip;
     void (*m_glFinish)() = nullptr; // window on OpenGL: completes the queued drawing (see finishDrawing)
     bool m_clampLogged = false;
     bool m_geometryErrorLogged = false;
