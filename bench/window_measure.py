@@ -8,8 +8,9 @@
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
   window_measure.py stalls   [--runs 3] [--renderer ...] [--drawing-on-engine-thread]
-      a walk through every screen (the built-in tour without its pictures): the longest frame at each screen
-      change, and the program's peak memory
+      a walk through every screen (the built-in tour without its pictures, with a pictures folder of its own):
+      every frame of the walk, the worst frame on each screen, the P99, the frames over 20 ms, and the
+      program's peak memory
   window_measure.py launches [--runs 100]
       launches in a row; counts those whose window X reports as mapped
 
@@ -28,7 +29,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MENU_OPENS_SECONDS = 10.5  # the menu opens 10.35 s after start; its fireworks start 1.3 s later
-STALL_GOAL_MS = 33.0  # no frame longer than this when a screen opens
+STALL_GOAL_MS = 20.0  # no frame of the walk longer than this
+WALK_P99_GOAL_MS = 18.0
 
 
 def load():
@@ -64,10 +66,12 @@ def env_for(xvfb, renderer, drawing_on_engine_thread=False):
 
 
 def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engine_thread=False):
-    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB)."""
+    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB).
+    Saved drawings go to a pictures folder inside the run's own data folder, never the user's."""
     with tempfile.TemporaryDirectory() as data:
         cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
-               "--shots", os.path.join(data, "shots"), "--size", args.size]
+               "--shots", os.path.join(data, "shots"), "--size", args.size,
+               "--pictures", os.path.join(data, "saved-pictures")]
         start = time.time()
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 env=env_for(xvfb, renderer, drawing_on_engine_thread), text=True)
@@ -198,53 +202,51 @@ def walk_script():
 
 
 def stalls(args):
-    """Three figures per opening of a screen, over the frames of the 0.75 s before the new name shows and the three
-    after it:
-    the longest wall-clock frame (what a person sees; the goal is none over STALL_GOAL_MS), the longest
-    engine-thread processor time of a frame (drawing included with the software renderer, or with
-    --drawing-on-engine-thread, which has llvmpipe draw on that thread instead of its own threads), and the longest processor time of a frame's step (logic and the building of screens,
-    where decoding on the engine thread shows)."""
-    by_scene, peaks, longests, overs = {}, [], [], []
+    """Every frame of a walk through every screen, charged to the screen that was running when it was presented:
+    the longest wall-clock frame of each screen (what a person sees; the goal is none over STALL_GOAL_MS anywhere
+    in the walk, and a P99 of at most WALK_P99_GOAL_MS), the longest engine-thread processor time of a frame
+    (drawing included with the software renderer, or with --drawing-on-engine-thread, which has llvmpipe draw on
+    that thread instead of its own threads), and the longest processor time of a frame's step (logic, the
+    scripted taps of that frame and the building of screens, where decoding on the engine thread would show).
+    The first second after start-up (the window and its renderer starting) is left out."""
+    by_scene, peaks, longests, overs, p99s = {}, [], [], [], []
     for run in range(args.runs):
         with Xvfb() as x, frame_times_file(args, "stalls", run) as ft:
             _, peak = run_program(args, x, args.renderer, walk_script(), ft,
                                   drawing_on_engine_thread=args.drawing_on_engine_thread)
             _, frames = read_frames(ft)
         peaks.append(peak)
-        changes = []
+        frames = [f for f in frames if f[0] - frames[0][0] >= 1.0]
         typical = statistics.median(f[3] for f in frames)
-        for i in range(1, len(frames)):
-            if frames[i][2] != frames[i - 1][2]:
-                # A screen is built when the one before it closes, which may be a fade (0.5 s) before its name
-                # shows: the window reaches back 0.75 s.
-                first = i - 1
-                while first > 0 and frames[i][0] - frames[first - 1][0] < 0.75 and frames[first - 1][2] == frames[i - 1][2]:
-                    first -= 1
-                window = frames[first:i + 3]
-                change = (frames[i][2], max(f[1] for f in window), max(f[3] for f in window),
-                          max(f[4] for f in window))
-                changes.append(change)
-                by_scene.setdefault(frames[i][2], []).append(change[1:])
-        worst = max(changes, key=lambda c: c[3])
-        longest = max(changes, key=lambda c: c[1])
-        over = [c for c in changes if c[1] > STALL_GOAL_MS]
+        per_scene = {}
+        for f in frames:
+            worst = per_scene.setdefault(f[2], [0.0, 0.0, 0.0])
+            worst[0], worst[1], worst[2] = max(worst[0], f[1]), max(worst[1], f[3]), max(worst[2], f[4])
+        for scene, worst in per_scene.items():
+            by_scene.setdefault(scene, []).append(worst)
+        walls = [f[1] for f in frames]
+        over = [f for f in frames if f[1] > STALL_GOAL_MS]
+        longest = max(frames, key=lambda f: f[1])
+        worst_step = max(frames, key=lambda f: f[4])
+        p99 = percentile(walls, 99)
         longests.append(longest[1])
         overs.append(len(over))
-        print("run %d: %d screen changes; typical frame %.1f ms engine-thread processor time; longest frame at a "
-              "change %.1f ms (%s); changes with a frame over %g ms: %d%s; worst step at a change %.1f ms (%s); "
-              "peak memory %.0f MB" % (run + 1, len(changes), typical, longest[1], longest[0], STALL_GOAL_MS,
-                                       len(over), "" if not over else " (%s)" % ", ".join(
-                                           "%s %.0f" % (c[0], c[1]) for c in over), worst[3], worst[0], peak))
-    print("per screen opened, over every opening in all runs: wall ms median (longest) / frame cpu ms median / "
+        p99s.append(p99)
+        print("run %d: %d frames; typical frame %.1f ms engine-thread processor time; P99 %.2f ms; longest %.1f ms "
+              "(%s); frames over %g ms: %d%s; worst step %.1f ms (%s); peak memory %.0f MB" % (
+                  run + 1, len(frames), typical, p99, longest[1], longest[2], STALL_GOAL_MS, len(over),
+                  "" if not over else " (%s)" % ", ".join("%s %.0f" % (f[2], f[1]) for f in over[:12]),
+                  worst_step[4], worst_step[2], peak))
+    print("worst frame per screen, over all runs: wall ms median of the runs (longest) / frame cpu ms median / "
           "step cpu ms median (worst):")
     for scene, values in sorted(by_scene.items(), key=lambda kv: -max(v[0] for v in kv[1])):
-        print("  %-34s %7.1f (%6.1f) / %6.1f / %6.1f (%6.1f)  %d openings" % (
+        print("  %-34s %7.1f (%6.1f) / %6.1f / %6.1f (%6.1f)" % (
             scene, statistics.median(v[0] for v in values), max(v[0] for v in values),
             statistics.median(v[1] for v in values), statistics.median(v[2] for v in values),
-            max(v[2] for v in values), len(values)))
-    print("median of %d: longest frame at a change %.1f ms; changes with a frame over %g ms: %g; peak memory %.0f MB"
-          % (args.runs, statistics.median(longests), STALL_GOAL_MS, statistics.median(overs),
-             statistics.median(peaks)))
+            max(v[2] for v in values)))
+    print("median of %d: longest frame %.1f ms; P99 %.2f ms; frames over %g ms: %g; peak memory %.0f MB"
+          % (args.runs, statistics.median(longests), statistics.median(p99s), STALL_GOAL_MS,
+             statistics.median(overs), statistics.median(peaks)))
 
 
 def launches(args):

@@ -23,6 +23,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +50,20 @@ std::string messagesLocale() {
         }
     }
     return {};
+}
+
+// Before the window's renderer starts. Mesa's processor rasteriser (llvmpipe) starts a drawing thread per core;
+// on a busy machine a frame then waits for the slowest of many threads that compete with everything else, and a
+// few threads draw a frame of the app as fast. A value the user set is kept.
+constexpr const char* kRasteriserThreads = "4";
+void prepareForWindow() {
+    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+#if defined(__GLIBC__)
+    // Pictures (up to 3 MB each) are decoded on worker threads and let go on the engine thread. Past the first
+    // free of such a block glibc serves later ones from its heaps, where freed pictures stay resident; kept at
+    // 1 MB, every picture is mapped and given back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }
 
 void installDesktopHost(eng::Engine& engine, const CommandLine& cl) {
@@ -133,6 +150,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
     bool headless = cl.headless || cl.monkeyEvents > 0;
     std::unique_ptr<eng::PlatformBackend> platform;
     if (!headless) {
+        prepareForWindow();
         std::string problem;
         platform = eng::createSdlPlatform(
             {.window = true, .width = cl.width, .height = cl.height, .webViewHelper = webViewHelperPath()}, &problem);

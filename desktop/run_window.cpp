@@ -348,10 +348,11 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
             engine.stepFrame(dt);
             elapsed -= dt;
         } while (elapsed > 1e-9);
-        const double stepCpu = threadCpuMilliseconds() - stepCpuStart;
         if (automation) {
             automation->afterFrame(stepTime);
         }
+        // A scripted tap's work (a screen built when it lands) belongs to the frame's step, as a finger's would.
+        const double stepCpu = threadCpuMilliseconds() - stepCpuStart;
         if (background) {
             // Minimised: nothing drawn, a few polls a second.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

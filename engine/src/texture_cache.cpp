@@ -82,6 +82,9 @@ void TextureCache::countDecode(const std::string& path, bool onEngineThread) {
     ++m_stats.decodes;
     if (onEngineThread) {
         ++m_stats.engineThreadDecodes;
+        if (m_workersOnly) {
+            ENG_LOG(Debug, "TEXTURE", "%s decoded on the engine thread", path.c_str());
+        }
     }
     int& n = m_decodesByFile[path];
     if (n++ == 0) {
@@ -147,7 +150,8 @@ void TextureCache::settle(Texture& texture) {
     std::optional<std::optional<Image>> outcome;
     bool here = false;
     if (m_preloader) {
-        outcome = m_preloader->take(texture.path(), &here);
+        // Decoding on workers only, a draw waits for the worker that has the picture at the front of its queue.
+        outcome = m_preloader->take(texture.path(), &here, !m_workersOnly);
     }
     if (outcome) {
         countDecode(texture.path(), here);
@@ -207,13 +211,13 @@ TexturePtr TextureCache::get(const std::string& path) {
     return makeTexture(path, decodeHere(path));
 }
 
-void TextureCache::trim(long long limit, std::uint64_t before) {
+void TextureCache::trim(long long limit) {
     while (chargedBytes() > limit) {
         auto oldest = m_textures.end();
         for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
             const Texture& t = *it->second.texture;
             // Only the cache holds it: nothing draws it or will without asking the cache again.
-            if (it->second.texture.use_count() != 1 || t.m_awaitingPixels || t.m_lastUse >= before) {
+            if (it->second.texture.use_count() != 1 || t.m_awaitingPixels) {
                 continue;
             }
             if (oldest == m_textures.end() || t.m_lastUse < oldest->second.texture->m_lastUse ||
@@ -223,9 +227,8 @@ void TextureCache::trim(long long limit, std::uint64_t before) {
         }
         auto oldestCopy = m_pixelCopies.end();
         for (auto it = m_pixelCopies.begin(); it != m_pixelCopies.end(); ++it) {
-            if (it->second.lastUse < before &&
-                (oldestCopy == m_pixelCopies.end() || it->second.lastUse < oldestCopy->second.lastUse ||
-                 (it->second.lastUse == oldestCopy->second.lastUse && it->first < oldestCopy->first))) {
+            if (oldestCopy == m_pixelCopies.end() || it->second.lastUse < oldestCopy->second.lastUse ||
+                (it->second.lastUse == oldestCopy->second.lastUse && it->first < oldestCopy->first)) {
                 oldestCopy = it;
             }
         }
@@ -271,15 +274,14 @@ void TextureCache::preloadFolder(const std::string& folder) {
         if (m_textures.count(path) != 0 || (m_preloader && m_preloader->has(path))) {
             continue;
         }
-        // Sizes come from the files' headers (JPEG counts as small). Room is made only from pictures the running
-        // scene has not used; what does not fit is decoded when it is needed.
+        // Sizes come from the files' headers (JPEG counts as small). Loading ahead only fills the budget's free
+        // room and lets nothing go: a guess at the next screen is not worth a picture that was really used (the
+        // menu, opened again and again, would otherwise be decoded again and again). What does not fit is
+        // decoded when it is needed.
         const std::optional<PngSize> size = readPngSize(e.files().fullPathForAsset(path));
         const long long bytes = size && isDecodableSize(*size) ? bytesOf(size->width, size->height) : 0;
         if (chargedBytes() + bytes > m_budget) {
-            trim(m_budget - bytes, m_sceneStart);
-            if (chargedBytes() + bytes > m_budget) {
-                continue;
-            }
+            continue;
         }
         if (!m_preloader) {
             m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
@@ -297,7 +299,6 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
     ++Texture::s_useClock;
     if (runningScene != m_lastScene) {
         m_lastScene = runningScene;
-        m_sceneStart = Texture::s_useClock;
         // Requests for screens the new one cannot lead to are not worth a worker's time any more; what a worker
         // has decoded is kept, and a picture handed out is always finished.
         if (m_preloader) {

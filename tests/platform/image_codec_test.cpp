@@ -237,11 +237,13 @@ TEST(PreloadTest, OverTheBudgetTheLeastRecentlyUsedPictureNothingHoldsGoesFirst)
     EXPECT_FALSE(cache.contains("gfx/a.png"));
     EXPECT_EQ(cache.chargedBytes(), 2 * kPicture);
 
-    // Pictures queued ahead are charged before they are decoded or uploaded; loading ahead makes room only from
-    // pictures the running scene has not used, so here nothing is queued ...
-    cache.setBudgetBytes(3 * kPicture);
+    // Pictures queued ahead are charged before they are decoded or uploaded, and loading ahead only fills the
+    // budget's free room, letting nothing go: one of the three fits.
+    cache.get("gfx/c.png"); // unused, yet not let go for a guess
+    cache.setBudgetBytes(4 * kPicture);
     cache.preloadFolder("gfx/Ahead/");
-    EXPECT_EQ(cache.chargedBytes(), 3 * kPicture);
+    EXPECT_EQ(cache.chargedBytes(), 4 * kPicture);
+    EXPECT_TRUE(cache.contains("gfx/c.png"));
     EXPECT_TRUE(cache.isPreloading("gfx/Ahead/x.png"));
     EXPECT_FALSE(cache.isPreloading("gfx/Ahead/y.png"));
     EXPECT_FALSE(cache.isPreloading("gfx/Ahead/z.png"));

@@ -129,9 +129,9 @@ public:
 
     // Queues every picture file (.png, .jpg) in the asset folder `folder` ("gfx/SceneMenu/") for decoding ahead;
     // pictures already cached or queued are skipped, and a folder that does not exist is no error. A picture is
-    // queued only when it fits the budget, after letting go of pictures nothing uses that were not drawn since
-    // the running scene began (first asked, first queued); the rest are decoded when needed. Does nothing when
-    // the platform's codec cannot decode away from the engine thread.
+    // queued only when it fits in the budget's free room (first asked, first queued; nothing is let go for it);
+    // the rest are decoded when needed. Does nothing when the platform's codec cannot decode away from the
+    // engine thread.
     void preloadFolder(const std::string& folder);
     // Whether `path` is queued or decoded ahead and not yet taken.
     bool isPreloading(const std::string& path);
@@ -164,9 +164,8 @@ private:
     void countDecode(const std::string& path, bool onEngineThread);
     bool isKnownBroken(const std::string& path) const;
     void warnCannotLoad(const std::string& path);
-    // Lets go of unused pictures, least recently used first, while the charges pass `limit`; with `before`, only
-    // pictures last used before that clock reading.
-    void trim(long long limit, std::uint64_t before = UINT64_MAX);
+    // Lets go of unused pictures, least recently used first, while the charges pass `limit`.
+    void trim(long long limit);
 
     std::unordered_map<std::string, Entry> m_textures;
     std::unordered_map<std::string, PixelCopy> m_pixelCopies; // pixels read by loadImage and loadPixels
@@ -179,7 +178,6 @@ private:
     std::unordered_map<std::string, int> m_decodesByFile;
     std::unordered_set<std::string> m_warned;
     const void* m_lastScene = nullptr;
-    std::uint64_t m_sceneStart = 0; // the clock when the running scene began
     Stats m_stats;
 };
 
