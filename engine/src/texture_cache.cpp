@@ -333,14 +333,20 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
             if (SteadyClock::now() >= until) {
                 break;
             }
-            if (m_textures.count(path) != 0) {
+            auto ahead = m_preloader->takeIfDone(path);
+            if (!ahead) {
                 continue;
             }
-            if (auto ahead = m_preloader->takeIfDone(path)) {
-                countDecode(path, false);
-                // A picture that does not decode becomes the placeholder (and its warning) now rather than later.
-                makeTexture(path, std::move(*ahead))->handle();
+            countDecode(path, false);
+            if (const auto found = m_textures.find(path); found != m_textures.end()) {
+                // Cached meanwhile: the decode serves a picture still waiting for it, or is not needed.
+                if (found->second.texture->m_awaitingPixels) {
+                    fill(*found->second.texture, std::move(*ahead));
+                }
+                continue;
             }
+            // A picture that does not decode becomes the placeholder (and its warning) now rather than later.
+            makeTexture(path, std::move(*ahead))->handle();
         }
     }
     trim(m_budget);
