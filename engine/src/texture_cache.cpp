@@ -116,6 +116,9 @@ TexturePtr TextureCache::insert(const std::string& path, TexturePtr texture) {
 
 TexturePtr TextureCache::makeTexture(const std::string& path, std::optional<Image> image) {
     if (image && image->width > 0 && image->height > 0) {
+        if (m_pixelsWanted.count(path) != 0) {
+            keepPixelCopy(path, *image);
+        }
         return insert(path, std::make_shared<Texture>(path, std::move(*image), false));
     }
     warnCannotLoad(path);
@@ -126,6 +129,9 @@ void TextureCache::fill(Texture& texture, std::optional<Image> image) {
     const auto found = m_textures.find(texture.path());
     const bool cached = found != m_textures.end() && found->second.texture.get() == &texture;
     if (image && image->width > 0 && image->height > 0) {
+        if (m_pixelsWanted.count(texture.path()) != 0) {
+            keepPixelCopy(texture.path(), *image); // asked for by pixelsAtHand: kept before the upload drops them
+        }
         texture.setImage(std::move(*image));
     } else {
         // The header promised a picture that did not decode: the checker, at its own size.
@@ -371,6 +377,7 @@ void TextureCache::remove(const std::string& path) {
 void TextureCache::clear() {
     m_textures.clear();
     m_pixelCopies.clear();
+    m_pixelsWanted.clear();
     m_pending.clear();
     m_cachedBytes = 0;
 }
@@ -422,11 +429,40 @@ std::optional<Image> TextureCache::pixelsOf(const std::string& path) {
         return std::nullopt;
     }
     // Kept for the next time the pixels are asked for (a page opened again), within the budget.
-    const long long bytes = bytesOf(img->width, img->height);
-    m_pixelCopies[path] = PixelCopy{*img, Texture::s_useClock, bytes};
-    m_cachedBytes += bytes;
-    m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
+    keepPixelCopy(path, *img);
     return img;
+}
+
+void TextureCache::keepPixelCopy(const std::string& path, const Image& image) {
+    if (const auto old = m_pixelCopies.find(path); old != m_pixelCopies.end()) {
+        m_cachedBytes -= old->second.bytes;
+    }
+    const long long bytes = bytesOf(image.width, image.height);
+    m_pixelCopies[path] = PixelCopy{image, Texture::s_useClock, bytes};
+    m_cachedBytes += bytes;
+    m_pixelsWanted.erase(path);
+    m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
+}
+
+bool TextureCache::pixelsAtHand(const std::string& path) {
+    if (!m_workersOnly || !Engine::exists() || !Engine::get().platform().images().decodesOnAnyThread() ||
+        std::filesystem::path(path).is_absolute() || isKnownBroken(path) || m_pixelCopies.count(path) != 0) {
+        return true;
+    }
+    if (const auto cached = m_textures.find(path); cached != m_textures.end() &&
+                                                   cached->second.texture->m_image.hasPixels() &&
+                                                   !cached->second.texture->m_awaitingPixels) {
+        return true;
+    }
+    m_pixelsWanted.insert(path);
+    if (m_preloader && m_preloader->has(path)) {
+        return m_preloader->isDone(path);
+    }
+    if (!m_preloader) {
+        m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
+    }
+    m_preloader->request(path, fullPath(path), 0);
+    return false;
 }
 
 std::optional<Image> TextureCache::loadImage(const std::string& path) {

@@ -280,6 +280,7 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
     eng::Sprite* green = eng::addTo(*next, eng::Sprite::create("gfx/small.png"));
     EXPECT_EQ(noise->texture()->width(), 2048) << "the header's size, before any pixel";
     EXPECT_TRUE(noise->texture()->isAwaitingPixels());
+    EXPECT_FALSE(cache.pixelsAtHand("gfx/big.png")) << "reading them now would wait for the worker";
     green->setPosition(512, 384);
     green->setScale(100);
     constexpr double kFade = 0.2; // 12 frames
@@ -303,6 +304,9 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
     EXPECT_FALSE(h.engine().director().isInTransition());
     EXPECT_FALSE(cache.picturesPending());
     EXPECT_FALSE(noise->texture()->isAwaitingPixels());
+    // The pixels asked for are kept when the picture reaches the device: reading them costs no second decode.
+    EXPECT_TRUE(cache.pixelsAtHand("gfx/big.png"));
+    ASSERT_TRUE(cache.loadImage("gfx/big.png"));
     EXPECT_EQ(cache.stats().engineThreadDecodes, 0);
     EXPECT_EQ(cache.stats().decodes, 2);
     h.step();

@@ -98,6 +98,9 @@ public:
     // RGB without alpha, 16-bit). nullopt and a warning when the file is missing or broken, or when the platform
     // decodes only picture sizes (the recording backend).
     std::optional<Image> loadPixels(const std::string& path);
+    // Whether loadImage(path) would return at once. Always true unless decoding on workers only; then false while
+    // a worker decodes the picture (asked for here when no one had), so that a caller can try a frame later.
+    bool pixelsAtHand(const std::string& path);
     // A picture made in code (the particles' soft dot), made once and cached under `key`.
     TexturePtr getGenerated(const std::string& key, const std::function<Image()>& make);
     // The 64 x 64 magenta-and-black checker shown in place of a missing picture.
@@ -155,6 +158,7 @@ private:
     TexturePtr insert(const std::string& path, TexturePtr texture);
     // The pixels behind loadImage and loadPixels: a kept copy, the cached texture's pixels or one decode.
     std::optional<Image> pixelsOf(const std::string& path);
+    void keepPixelCopy(const std::string& path, const Image& image);
     TexturePtr makeTexture(const std::string& path, std::optional<Image> image);
     // Turns a decoding outcome into the texture's pixels (or the placeholder) and uploads it.
     void fill(Texture& texture, std::optional<Image> image);
@@ -169,6 +173,7 @@ private:
 
     std::unordered_map<std::string, Entry> m_textures;
     std::unordered_map<std::string, PixelCopy> m_pixelCopies; // pixels read by loadImage and loadPixels
+    std::unordered_set<std::string> m_pixelsWanted;           // asked for by pixelsAtHand, not kept yet
     long long m_cachedBytes = 0;
     long long m_budget = kHeadlessBudgetBytes;
     bool m_workersOnly = false;

@@ -64,6 +64,9 @@ bool RegionHitTest::buildNext() {
     if (isReady()) {
         return false;
     }
+    if (!eng::engine().textures().pixelsAtHand(m_paths[m_next])) {
+        return true; // a worker is decoding it: the next frame, rather than wait in this one
+    }
     const std::size_t i = m_next++;
     // loadImage names a missing or undecodable file in its own warning.
     if (std::optional<eng::Image> image = eng::engine().textures().loadImage(m_paths[i])) {
