@@ -382,6 +382,27 @@ void TextureCache::clear() {
     m_cachedBytes = 0;
 }
 
+std::optional<Image> TextureCache::decodeOnce(const std::string& path) {
+    bool here = false;
+    if (m_workersOnly && Engine::exists() && Engine::get().platform().images().decodesOnAnyThread()) {
+        // Waits for a worker rather than decode on the engine thread.
+        if (!m_preloader) {
+            m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
+        }
+        m_preloader->request(path, fullPath(path), 0, true);
+        if (auto ahead = m_preloader->take(path, &here, false)) {
+            countDecode(path, here);
+            return std::move(*ahead);
+        }
+    } else if (m_preloader) {
+        if (auto ahead = m_preloader->take(path, &here)) {
+            countDecode(path, here);
+            return std::move(*ahead);
+        }
+    }
+    return decodeHere(path);
+}
+
 std::optional<Image> TextureCache::pixelsOf(const std::string& path) {
     if (std::filesystem::path(path).is_absolute()) {
         // A file outside the assets (a saved drawing) may change between two reads: always read afresh.
@@ -397,24 +418,7 @@ std::optional<Image> TextureCache::pixelsOf(const std::string& path) {
         cached->second.texture->m_image.hasPixels()) {
         img = cached->second.texture->m_image;
     } else {
-        bool here = false;
-        std::optional<std::optional<Image>> ahead;
-        if (m_workersOnly && Engine::exists() && Engine::get().platform().images().decodesOnAnyThread()) {
-            // Waits for a worker rather than decode on the engine thread.
-            if (!m_preloader) {
-                m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
-            }
-            m_preloader->request(path, fullPath(path), 0, true);
-            ahead = m_preloader->take(path, &here, false);
-        } else if (m_preloader) {
-            ahead = m_preloader->take(path, &here);
-        }
-        if (ahead) {
-            countDecode(path, here);
-            img = std::move(*ahead);
-        } else {
-            img = decodeHere(path);
-        }
+        img = decodeOnce(path);
         if (!img || img->width <= 0 || img->height <= 0) {
             return std::nullopt;
         }

@@ -159,6 +159,9 @@ private:
     // The pixels behind loadImage and loadPixels: a kept copy, the cached texture's pixels or one decode.
     std::optional<Image> pixelsOf(const std::string& path);
     void keepPixelCopy(const std::string& path, const Image& image);
+    // One decode of `path` for its pixels: taken from the workers (waited for when decoding on workers only), or
+    // decoded here.
+    std::optional<Image> decodeOnce(const std::string& path);
     TexturePtr makeTexture(const std::string& path, std::optional<Image> image);
     // Turns a decoding outcome into the texture's pixels (or the placeholder) and uploads it.
     void fill(Texture& texture, std::optional<Image> image);
