@@ -39,7 +39,8 @@ def rss_mb(pid):
 
 def one_run(args):
     with tempfile.TemporaryDirectory() as data:
-        cmd = [args.program, "--headless", "--seed", str(args.seed), "--monkey", str(args.events),
+        # --verbose: the texture cache's count of decodes is an info line.
+        cmd = [args.program, "--headless", "--verbose", "--seed", str(args.seed), "--monkey", str(args.events),
                "--data", os.path.join(data, "data")]
         if args.fair:
             cmd.append("--fair")

@@ -199,7 +199,8 @@ TEST_F(DesktopProgramTest, AMonkeyRunDecodesEachPictureFileOnce) {
     if (std::string(TAVIT_PROGRAM_ASSET_DIR).empty()) {
         GTEST_SKIP() << "built without the asset pack";
     }
-    const ChildResult result = runChild(program({"--headless", "--seed", "3", "--monkey", "6000", "--fair"}));
+    const ChildResult result =
+        runChild(program({"--headless", "--verbose", "--seed", "3", "--monkey", "6000", "--fair"}));
     ASSERT_EQ(result.status, 0) << result.err;
     long long decodes = 0, files = 0, most = 0;
     bool found = false;
