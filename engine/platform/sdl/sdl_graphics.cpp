@@ -15,7 +15,8 @@
 //  [X] Clip rectangles
 //  [X] Software renderer: the screen's drawing is recorded and carried out when the frame is finished, read back
 //      or left for another target, leaving out everything drawn before the last opaque picture that covers the
-//      whole screen; opaque pictures are drawn without blending
+//      whole screen
+//  [X] Opaque pictures at full alpha drawn without blending (the same picture, without reading the target)
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
 //      colour already multiplied by its alpha, so it comes out a little darker when the target is drawn. The
@@ -236,7 +237,7 @@ public:
                 return;
             }
             texture = found->second.texture;
-            if (m_software && mode == SDL_BLENDMODE_BLEND && found->second.opaque &&
+            if (mode == SDL_BLENDMODE_BLEND && found->second.opaque &&
                 std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; })) {
                 mode = SDL_BLENDMODE_NONE; // the same picture, without reading what lies under it
             }
