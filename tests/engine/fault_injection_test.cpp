@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -63,13 +66,26 @@ void removeLeftovers(pid_t child) {
 
 TEST(FaultInjection, SettingsKilledMidWriteReadBackAsTheOldOrTheNewSettings) {
     test::TempDir data;
+    // How long one write takes here (its flush to the disk varies with the machine and its load), so that the kills
+    // land both inside a child's first write and after some writes have finished, whatever the disk's speed.
+    std::chrono::microseconds writeTime{};
     {
         test::TestEngine te({.writableDir = data.path()});
         te.engine->settings().setBool("MUSIC", false);
-        writeGeneration(te.engine->settings(), 0);
+        std::vector<std::chrono::microseconds> times;
+        for (int i = 0; i < 15; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            writeGeneration(te.engine->settings(), 0);
+            times.push_back(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+        }
+        std::nth_element(times.begin(), times.begin() + 7, times.end());
+        writeTime = std::max(times[7], std::chrono::microseconds(20));
     }
     std::mt19937 rng(20261225);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+    // Every other kill comes within half a write of the child's start, the others after two to six writes.
+    std::uniform_int_distribution<long> early(0, writeTime.count() / 2),
+        late(2 * writeTime.count(), 6 * writeTime.count());
     constexpr int kKills = 200;
     int lastSeen = 0, advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
@@ -94,7 +110,7 @@ TEST(FaultInjection, SettingsKilledMidWriteReadBackAsTheOldOrTheNewSettings) {
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(delayMicroseconds(rng)));
+        ::usleep(static_cast<useconds_t>(kill % 2 == 0 ? early(rng) : late(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
