@@ -175,12 +175,13 @@
       pump();
       await whenDone(first);
       if (headless) await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
-      pack.rest.push(...paths.filter((p) => pack.state.get(p) === 'waiting'));
-      pump();
       say('');
       Module.tavitStarted = performance.now();
       Module.callMain(args);
       readyResolve();
+      // The rest after what the first screens asked for as they started.
+      pack.rest.push(...paths.filter((p) => pack.state.get(p) === 'waiting'));
+      pump();
       await whenDone(paths);
       if (!headless) await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
       Module.tavitPackComplete = performance.now();
