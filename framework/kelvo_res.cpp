@@ -33,3 +33,33 @@ void KelvoRes::preloadScreenPictures(const std::string& screenClass) {
         eng::engine().textures().preloadFolder(std::string(kPictureFolder) + folder + "/");
     }
 }
+
+std::vector<std::string> KelvoRes::screenFolders(const std::string& screenClass) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : screenPictureFolders(screenClass)) {
+        folders.push_back(std::string(kPictureFolder) + folder + "/");
+    }
+    folders.emplace_back(kSoundFolder);
+    return folders;
+}
+
+void KelvoRes::fetchScreenFiles(const std::string& screenClass) {
+    if (screenClass.empty() || !eng::Engine::exists()) {
+        return;
+    }
+    for (const std::string& folder : screenFolders(screenClass)) {
+        eng::engine().platform().fetchAssetFolder(folder);
+    }
+}
+
+bool KelvoRes::screenFilesReady(const std::string& screenClass) {
+    if (screenClass.empty() || !eng::Engine::exists()) {
+        return true;
+    }
+    bool ready = true;
+    for (const std::string& folder : screenFolders(screenClass)) {
+        // Every folder is asked about, so that all the missing ones are on their way at once.
+        ready = eng::engine().platform().assetFolderReady(folder) && ready;
+    }
+    return ready;
+}

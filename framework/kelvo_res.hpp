@@ -8,6 +8,7 @@
 #include "engine/sprite.hpp"
 
 #include <string>
+#include <vector>
 
 class KelvoRes {
 public:
@@ -22,6 +23,14 @@ public:
     // the folders it names in kPictureFolders), so that opening it later does not stop a frame to decode them.
     static void preloadScreenPictures(const std::string& screenClass);
 
+    // The asset folders the screen `screenClass` needs before it is built: its picture folders and the sound
+    // folder, which every screen shares. Where the pack arrives while the app runs, fetchScreenFiles asks for them
+    // ahead of need and screenFilesReady says whether they have all arrived; elsewhere they are always ready.
+    static std::vector<std::string> screenFolders(const std::string& screenClass);
+    static void fetchScreenFiles(const std::string& screenClass);
+    static bool screenFilesReady(const std::string& screenClass);
+
     static int mode;
     static constexpr const char* kPictureFolder = "gfx/";
+    static constexpr const char* kSoundFolder = "sfx/";
 };

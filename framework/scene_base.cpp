@@ -54,9 +54,15 @@ bool SceneBase::init() {
     addKeyListener(std::move(keys));
 
     playOpening();
-    // The screens this one can lead to: their pictures are decoded while this one runs.
+    // The screens this one can lead to: their files are fetched (where they arrive while the app runs) and their
+    // pictures decoded while this one runs. Pictures still on their way are decoded when their screen is built.
     for (const ClosingRow& row : closingTable()) {
-        KelvoRes::preloadScreenPictures(row.next);
+        KelvoRes::fetchScreenFiles(row.next);
+    }
+    for (const ClosingRow& row : closingTable()) {
+        if (KelvoRes::screenFilesReady(row.next)) {
+            KelvoRes::preloadScreenPictures(row.next);
+        }
     }
     return true;
 }
@@ -99,6 +105,18 @@ bool SceneBase::replaceByClosingTarget() {
                     isScreenNotBuilt(row.next) ? "not part of this build" : "not a known screen");
             return false;
         }
+        if (!KelvoRes::screenFilesReady(row.next)) {
+            // The next screen's files have not all arrived: this screen stays, drawn and frozen, and hands over
+            // on the first frame after they have.
+            if (!m_waitingForFiles) {
+                ENG_LOG(Info, "SCENE", "%s: waiting for the files of %s", m_screenName.c_str(), row.next);
+                m_waitingForFiles = true;
+            }
+            m_freeze = true;
+            scheduleOnce([this] { replaceByClosingTarget(); }, 0, "SceneBase.waitForFiles");
+            return true;
+        }
+        m_waitingForFiles = false;
         eng::ScenePtr next = factory();
         if (!next) {
             ENG_LOG(Warning, "SCENE", "%s: %s could not be built; staying here", m_screenName.c_str(), row.next);

@@ -150,6 +150,7 @@ protected:
 private:
     std::string m_screenName;
     bool m_replaced = false;
+    bool m_waitingForFiles = false; // the next screen's files are still on their way
 };
 
 template <typename Derived> class KelvoScene : public SceneBase {

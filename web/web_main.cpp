@@ -3,8 +3,9 @@
 //
 // The page starts the program with arguments, as a command line:
 //   --headless  --seed N  --events FILE  --size WxH  --assets DIR  --data DIR  --shots DIR  --pack-url URL
-// and the page's loader has put the pack into the asset folder (all of it before a headless start; in the page the
-// first screen's folders first, the rest while the app runs).
+// and the page's loader puts the pack into the asset folder: all of it before a headless start; in the page the
+// first screen's folders before the start, and the others as the screens ask for them (the platform's
+// fetchAssetFolder and assetFolderReady), then the rest.
 #include "app/app_init.hpp"
 #include "engine/application.hpp"
 #include "engine/automation.hpp"
@@ -26,9 +27,7 @@
 #include <optional>
 #include <string>
 
-// Whether the loader has fetched the whole pack (the page sets Module.tavitPackComplete).
 // clang-format off
-EM_JS(int, tavit_pack_complete, (), { return Module.tavitPackComplete ? 1 : 0; });
 // The writable folder to IndexedDB, when the page keeps it there.
 EM_JS(void, tavit_flush_data, (), {
     if (Module.tavitFlushData) Module.tavitFlushData();
@@ -53,9 +52,6 @@ EM_JS(void, tavit_frame_presented, (), {
 
 namespace {
 
-// The screen the loading bar runs on: in the page, the app waits there until the whole pack has arrived, so
-// that no later screen opens before its pictures are here.
-constexpr const char* kLoadingScene = "SceneLoading";
 // Between frames, background work (a saved drawing's encoding) gets what is left of a frame of 1/60 s, at least
 // this much.
 constexpr double kWorkBudgetSeconds = 0.004;
@@ -223,21 +219,15 @@ EM_BOOL frame(double /*time*/, void*) {
     const double now = window.nowSeconds();
     double elapsed = program.last < 0 ? 0.0 : std::max(0.0, now - program.last);
     program.last = now;
-    const eng::Scene* scene = director.runningScene();
-    const bool holding = !tavit_pack_complete() && scene && scene->name() == kLoadingScene;
-    if (!holding) {
-        if (const auto lead = engine.sound().musicLeadSeconds(); lead && std::abs(*lead) < kFollowedLeadSeconds) {
-            const double ahead = *lead + elapsed;
-            elapsed -= std::clamp(0.1 * ahead, -0.05 * elapsed, 0.05 * elapsed);
-        }
-        do {
-            const double dt = std::min(elapsed, eng::kMaxFrameStep);
-            engine.stepFrame(dt);
-            elapsed -= dt;
-        } while (elapsed > 1e-9);
-    } else {
-        engine.stepFrame(0); // host calls and finished work still run; the screen waits for its pictures
+    if (const auto lead = engine.sound().musicLeadSeconds(); lead && std::abs(*lead) < kFollowedLeadSeconds) {
+        const double ahead = *lead + elapsed;
+        elapsed -= std::clamp(0.1 * ahead, -0.05 * elapsed, 0.05 * elapsed);
     }
+    do {
+        const double dt = std::min(elapsed, eng::kMaxFrameStep);
+        engine.stepFrame(dt);
+        elapsed -= dt;
+    } while (elapsed > 1e-9);
     flushWhenWritten(program);
     if (director.hasEnded()) {
         finish(program);

@@ -188,6 +188,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        for prefix, gate in self.server.holds.items():
+            if self.path.startswith(prefix):
+                gate.wait()
+        super().do_GET()
+
     def translate_path(self, path):
         # Extra folders mounted under a prefix (the tests' fixtures), else the site.
         for prefix, folder in getattr(self.server, "mounts", {}).items():
@@ -204,10 +210,12 @@ class _Quiet(http.server.ThreadingHTTPServer):
 class Server:
     """The site on 127.0.0.1 (a free port unless one is given), in a thread of this process; stop() takes it away."""
 
-    def __init__(self, root, port=0, mounts=None):
+    def __init__(self, root, port=0, mounts=None, holds=None):
+        """holds: address prefix -> threading.Event; a request under the prefix is answered once the event is set."""
         handler = functools.partial(_Handler, directory=root)
         self.httpd = _Quiet(("127.0.0.1", port), handler)
         self.httpd.mounts = mounts or {}
+        self.httpd.holds = holds or {}
         self.port = self.httpd.server_address[1]
         self.url = "http://127.0.0.1:%d/" % self.port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

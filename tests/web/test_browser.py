@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -40,8 +41,8 @@ def wait_for(condition, timeout, what):
 class Session:
     """A browser with one page on the site."""
 
-    def __init__(self, mounts=None):
-        self.server = cdp.Server(OPTIONS.site, mounts=mounts)
+    def __init__(self, mounts=None, holds=None):
+        self.server = cdp.Server(OPTIONS.site, mounts=mounts, holds=holds)
         self.browser = cdp.Browser()
         self.page = self.browser.new_page()
 
@@ -280,6 +281,52 @@ class InThePage(unittest.TestCase):
         t0 = s.page.command("state")["t"]
         time.sleep(1.0)
         self.assertGreater(s.page.command("state")["t"], t0, "the app plays on")
+        self.assertEqual(s.errors(), [])
+
+
+class PackOnDemand(unittest.TestCase):
+    def test_a_folder_held_back_delays_only_the_screen_that_needs_it_and_the_app_starts_before_the_whole_pack(self):
+        # The server holds back the picture chooser's folder until the test lets it go.
+        held = "gfx/SceneGameColoringBookPilihGambar/"
+        gate = threading.Event()
+        s = Session(holds={"/pack/" + held: gate})
+        self.addCleanup(s.close)
+        self.addCleanup(gate.set)  # runs first: no answer is left hanging when the server stops
+        # No service worker: it fetches the whole pack when it installs, and its held requests would take the
+        # browser's connections to the server away from the page.
+        s.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "Object.defineProperty(navigator, 'serviceWorker',"
+            " {value: {register: () => Promise.reject(new Error('not in this test'))}});")})
+        events = "/tmp/hold_events.jsonl"
+        s.open("?events=" + events)
+        s.wait_scene("SceneMenu")
+        # The first frame, the loading screen and the menu came while part of the pack was still held back.
+        self.assertIsNotNone(s.page.eval("Module.tavitFirstFrame"))
+        self.assertIsNone(s.page.eval("Module.tavitPackComplete"))
+        self.assertIsNone(s.page.read_file("/pack/" + held + "Gambar1.png"))
+        time.sleep(1.5)
+        s.tap(670, 259)  # Games
+        s.wait_scene("SceneDialogGame")
+        time.sleep(1.5)
+        s.tap(300, 490)  # the colouring book, whose pictures are held back
+        s.page.eval("Module.tavitFrameTimes = []")
+        t0 = s.page.command("state")["t"]
+        time.sleep(2.0)
+        # The screen waits, drawn at the page's pace, its clock running.
+        self.assertEqual(s.scene(), "SceneDialogGame")
+        self.assertGreater(s.page.command("state")["t"], t0 + 1.0)
+        self.assertGreater(s.page.eval("Module.tavitFrameTimes.length"), 30)
+        gate.set()
+        s.wait_scene("SceneGameColoringBookPilihGambar", timeout=20)
+        self.assertIsNotNone(s.page.read_file("/pack/" + held + "Gambar1.png"))
+        console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events
+                   if m == "Runtime.consoleAPICalled"]
+        # It said once what it waited for, and built the screen with its own pictures, no placeholder.
+        waits = [line for line in console if "waiting for the files" in line]
+        self.assertEqual(len(waits), 1, waits)
+        self.assertIn("SceneDialogGame: waiting for the files of SceneGameColoringBookPilihGambar", waits[0])
+        self.assertEqual([line for line in console if "TEXTURE" in line], [])
+        wait_for(lambda: s.page.eval("Module.tavitPackComplete"), 60, "the rest of the pack")
         self.assertEqual(s.errors(), [])
 
 

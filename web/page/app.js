@@ -1,4 +1,5 @@
-// The page's loader: fetches the asset pack into the program's file system (the first screen's folders first),
+// The page's loader: fetches the asset pack into the program's file system (the first screens' folders before the
+// start, then each screen's folders as the app asks for them, the rest behind them),
 // keeps the writable folder in IndexedDB, starts the program, and offers window.tavit to drivers:
 //   tavit.ready          a promise, settled once the program runs
 //   tavit.command(line)  one automation command; returns its JSON reply as text
@@ -25,7 +26,7 @@
   const firstFolders = ['gfx/SceneSplash/', 'gfx/SceneLoading/', 'fonts/', 'internal/Loader.png', 'sfx/SplashTavit.ogg'];
   const isFirst = (path) => (path.startsWith('gfx/') && path.indexOf('/', 4) < 0) ||
                             firstFolders.some((f) => path.startsWith(f));
-  // Then the menu, then everything else folder by folder.
+  // Behind what the app asks for, the rest streams in: the menu's first, then everything else folder by folder.
   const rank = (path) => (isFirst(path) ? 0 : path.startsWith('gfx/SceneMenu/') ? 1 : 2);
 
   let readyResolve, readyReject;
@@ -42,24 +43,95 @@
 
   // Fetches `paths` (relative to the site) into the file system under `root`, a few at a time. A file that cannot
   // be fetched is left out: the program then shows its placeholder or stays silent, with its own log line.
+  async function fetchFile(path, root, from) {
+    try {
+      const response = await fetch(from + path);
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      mkdirs(root + path);
+      Module.FS.writeFile(root + path, bytes);
+    } catch (error) {
+      console.warn('pack: cannot fetch ' + path + ' (' + error.message + ')');
+    }
+  }
+
   async function fetchInto(paths, root, from) {
     let next = 0;
     const worker = async () => {
-      while (next < paths.length) {
-        const path = paths[next++];
-        try {
-          const response = await fetch(from + path);
-          if (!response.ok) throw new Error('HTTP ' + response.status);
-          const bytes = new Uint8Array(await response.arrayBuffer());
-          mkdirs(root + path);
-          Module.FS.writeFile(root + path, bytes);
-        } catch (error) {
-          console.warn('pack: cannot fetch ' + path + ' (' + error.message + ')');
-        }
-      }
+      while (next < paths.length) await fetchFile(paths[next++], root, from);
     };
     await Promise.all(Array.from({length: 6}, worker));
   }
+
+  // The pack, each file fetched once. The app asks for a screen's folders ahead of need (Module.tavitFetchFolder)
+  // and, before it builds the screen, whether they have arrived (Module.tavitFolderReady, which puts them first
+  // in line if not). Those go before the rest, which streams in behind them on fewer connections, so that a file
+  // slow to come never holds up a screen that does not need it.
+  const pack = {
+    state: new Map(), // path -> 'waiting' | 'fetching' | 'done' (arrived, or failed with a log line)
+    folders: new Map(), // folder -> its paths
+    asked: [], // paths the app asked for, the latest asked first in line
+    rest: [],
+    running: 0,
+    runningRest: 0,
+    waiters: [],
+  };
+  const kLanes = 6, kRestLanes = 2;
+
+  function folderPaths(folder) {
+    let paths = pack.folders.get(folder);
+    if (!paths) {
+      paths = [...pack.state.keys()].filter((p) => p.startsWith(folder));
+      pack.folders.set(folder, paths);
+    }
+    return paths;
+  }
+
+  function pump() {
+    while (pack.running < kLanes) {
+      let path = null, isRest = false;
+      while (pack.asked.length && !path) {
+        const p = pack.asked.shift();
+        if (pack.state.get(p) === 'waiting') path = p;
+      }
+      while (!path && pack.rest.length && pack.runningRest < kRestLanes) {
+        const p = pack.rest.shift();
+        if (pack.state.get(p) === 'waiting') { path = p; isRest = true; }
+      }
+      if (!path) return;
+      pack.state.set(path, 'fetching');
+      pack.running++;
+      if (isRest) pack.runningRest++;
+      fetchFile(path, assetRoot, 'pack/').then(() => {
+        pack.state.set(path, 'done');
+        pack.running--;
+        if (isRest) pack.runningRest--;
+        const arrived = (w) => w.paths.every((p) => pack.state.get(p) === 'done');
+        for (const w of pack.waiters.filter(arrived)) w.resolve();
+        pack.waiters = pack.waiters.filter((w) => !arrived(w));
+        pump();
+      });
+    }
+  }
+
+  // Puts the folder's files that have not arrived first in line; true when there are none.
+  function askFor(folder, first) {
+    const missing = folderPaths(folder).filter((p) => pack.state.get(p) !== 'done');
+    const waiting = missing.filter((p) => pack.state.get(p) === 'waiting');
+    if (first) {
+      pack.asked = pack.asked.filter((p) => !waiting.includes(p));
+      pack.asked.unshift(...waiting);
+    } else {
+      pack.asked.push(...waiting);
+    }
+    if (waiting.length) pump();
+    return missing.length === 0;
+  }
+
+  const whenDone = (paths) => new Promise((resolve) => {
+    if (paths.every((p) => pack.state.get(p) === 'done')) resolve();
+    else pack.waiters.push({paths, resolve});
+  });
 
   // The writable folder in IndexedDB (IDBFS), read back before the start; flushed whenever the program writes a
   // setting or a picture. Without IndexedDB (private windows) it stays in memory.
@@ -95,24 +167,24 @@
       say('Loading…');
       const index = await (await fetch('pack.json')).json();
       const paths = Object.keys(index.files).sort((a, b) => rank(a) - rank(b) || (a < b ? -1 : a > b ? 1 : 0));
-      const first = paths.filter((p) => rank(p) === 0), rest = paths.filter((p) => rank(p) !== 0);
+      for (const path of paths) pack.state.set(path, 'waiting');
       await mountData();
-      if (headless) {
-        await fetchInto(paths, assetRoot, 'pack/');
-        await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
-        Module.tavitPackComplete = true;
-      } else {
-        await fetchInto(first, assetRoot, 'pack/');
-      }
+      // Headless, everything is here before the start, so that no screen ever waits and the clock stays exact.
+      const first = headless ? paths : paths.filter((p) => rank(p) === 0);
+      pack.asked.push(...first);
+      pump();
+      await whenDone(first);
+      if (headless) await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
       say('');
       Module.tavitStarted = performance.now();
       Module.callMain(args);
       readyResolve();
-      if (!headless) {
-        await fetchInto(rest, assetRoot, 'pack/');
-        await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
-        Module.tavitPackComplete = true;
-      }
+      // The rest after what the first screens asked for as they started.
+      pack.rest.push(...paths.filter((p) => pack.state.get(p) === 'waiting'));
+      pump();
+      await whenDone(paths);
+      if (!headless) await fetchInto(['DejaVuSans-Bold.ttf'], '/fallback/', 'fallback/');
+      Module.tavitPackComplete = performance.now();
     } catch (error) {
       say('The app could not start: ' + error.message);
       readyReject(error);
@@ -126,6 +198,8 @@
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: start,
     tavitFlushData: flushData,
+    tavitFetchFolder: (folder) => { askFor(folder, false); },
+    tavitFolderReady: (folder) => askFor(folder, true),
     tavitGoodbye: () => {
       document.getElementById('canvas').style.visibility = 'hidden';
       document.getElementById('goodbye').style.display = 'flex';

@@ -263,6 +263,12 @@ public:
     virtual Window* window() = 0;
     // Native web views; null where there are none (headless: the engine uses its scripted stand-in).
     virtual WebViewBackend* webViews() { return nullptr; }
+    // Asset files that may arrive while the app runs (a pack fetched over a network). `folder` is a path under the
+    // asset root ending in '/' ("gfx/SceneMenu/", "sfx/"). fetchAssetFolder asks for the folder's files ahead of
+    // use; assetFolderReady says whether all of them are there (or have failed for good) and asks for them if not.
+    // Where the whole pack is there from the start, every folder is ready.
+    virtual void fetchAssetFolder(const std::string& /*folder*/) {}
+    virtual bool assetFolderReady(const std::string& /*folder*/) { return true; }
 };
 
 } // namespace eng

@@ -7,12 +7,24 @@
 //  [X] Headless: the simulated sound on the frame clock, no window, the engine's stand-ins for the shell and the
 //      web views, and the canvas kept at the asked size
 //  [X] Background work between frames (BetweenFramesExecutor)
+//  [X] The pack's folders fetched as screens need them, through the page's loader
 #include "web/web_platform.hpp"
 
 #include "engine/log.hpp"
 #include "web/web_internal.hpp"
 
 #include <emscripten.h>
+
+// The page's loader fetches the pack folder by folder; these ask it for a folder ahead of need and whether all of
+// its files have arrived. Without a loader (the files put there some other way) every folder is ready.
+// clang-format off
+EM_JS(void, tavit_fetch_folder, (const char* folder), {
+    if (Module.tavitFetchFolder) Module.tavitFetchFolder(UTF8ToString(folder));
+});
+EM_JS(int, tavit_folder_ready, (const char* folder), {
+    return !Module.tavitFolderReady || Module.tavitFolderReady(UTF8ToString(folder)) ? 1 : 0;
+});
+// clang-format on
 
 namespace eng {
 namespace {
@@ -34,6 +46,8 @@ public:
     SystemShell& shell() override { return *m_shell; }
     Window* window() override { return m_window.get(); }
     WebViewBackend* webViews() override { return m_webViews.get(); }
+    void fetchAssetFolder(const std::string& folder) override { tavit_fetch_folder(folder.c_str()); }
+    bool assetFolderReady(const std::string& folder) override { return tavit_folder_ready(folder.c_str()) != 0; }
 
     ~WebPlatform() override {
         m_webViews.reset();
