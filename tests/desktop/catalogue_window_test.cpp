@@ -104,8 +104,10 @@ Window findWindow(Display* x, Window root, const char* name) {
 
 // The processes alive whose command name starts with `name` (the kernel keeps 15 characters of it) and whose
 // environment holds `mark`: the app's helpers and the browser engine's processes they start inherit it, also
-// once orphaned, and no other test's processes carry it.
-int countMarked(const std::string& mark, const std::string& name) {
+// once orphaned, and no other test's processes carry it. With `leadersOnly`, only those that lead a process group
+// of their own count: each helper does, while a process the helper has forked to start the browser engine's is a
+// copy of it by name and environment until it runs the engine's program.
+int countMarked(const std::string& mark, const std::string& name, bool leadersOnly = false) {
     int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) {
@@ -119,6 +121,16 @@ int countMarked(const std::string& mark, const std::string& name) {
             stat[close + 2] == 'Z' ||
             stat.compare(open + 1, std::min<std::size_t>(name.size(), 15), name, 0, 15) != 0) {
             continue;
+        }
+        if (leadersOnly) {
+            // After the name: state, parent, process group.
+            std::istringstream rest(stat.substr(close + 2));
+            char state = 0;
+            long parent = 0, group = 0;
+            rest >> state >> parent >> group;
+            if (std::to_string(group) != entry.path().filename().string()) {
+                continue;
+            }
         }
         std::ifstream environ(entry.path() / "environ");
         const std::string env{std::istreambuf_iterator<char>(environ), std::istreambuf_iterator<char>()};
@@ -576,7 +588,7 @@ TEST_F(CatalogueWindowTest, APageThatNavigatesItselfRestartsAtMostOnceASecondWit
         double seconds = 0;
         for (; seconds < 6; seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
             for (int k = 0; k < 3; ++k) {
-                most[k] = std::max(most[k], countMarked(mark(), kinds[k]));
+                most[k] = std::max(most[k], countMarked(mark(), kinds[k], /*leadersOnly=*/k == 0));
             }
             run(app, "wait 0.1");
             ASSERT_FALSE(HasFatalFailure());
@@ -608,7 +620,7 @@ TEST_F(CatalogueWindowTest, ANewViewStartsItsHelperOnlyOnceTheClosedOneHasEnded)
     int most[3] = {0, 0, 0};
     auto sample = [&] {
         for (int k = 0; k < 3; ++k) {
-            most[k] = std::max(most[k], countMarked(mark(), kinds[k]));
+            most[k] = std::max(most[k], countMarked(mark(), kinds[k], /*leadersOnly=*/k == 0));
         }
     };
     {
