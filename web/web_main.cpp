@@ -324,6 +324,16 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_measure_drawing(int samples, int perSampl
     return result.c_str();
 }
 
+// The picture cache's counts so far, for the page's driver: {"decodes":N,"during_frames":N}, where during_frames
+// counts the pictures decoded on a frame (a screen asked for them before they were decoded ahead).
+EMSCRIPTEN_KEEPALIVE const char* tavit_texture_stats() {
+    static std::string result;
+    const auto& stats = g_program->engine->textures().stats();
+    result = "{\"decodes\":" + std::to_string(stats.decodes) +
+             ",\"during_frames\":" + std::to_string(stats.engineThreadDecodes) + "}";
+    return result.c_str();
+}
+
 // The simulated time and the running scene, for the page's driver without going through a command.
 EMSCRIPTEN_KEEPALIVE int tavit_headless() {
     return g_program && g_program->engine->headless() ? 1 : 0;
@@ -362,6 +372,13 @@ int main(int argc, char** argv) {
                                                     std::move(platform));
     eng::Engine& engine = *program->engine;
     engine.work().setExecutor(&program->work);
+    if (!options.headless) {
+        // As in a desktop window: pictures are decoded ahead between frames, and a screen being built gets the
+        // ones not decoded yet at their header's size while the fade waits, so no frame decodes a picture. The
+        // headless page decodes each picture when it is used, so its runs stay exact.
+        engine.textures().setDecodeOnWorkersOnly(true);
+        engine.textures().setDecodeExecutor(&program->work);
+    }
     registerWebHost(engine);
     appInitHook();
     eng::Application* app = eng::Application::instance();

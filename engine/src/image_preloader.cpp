@@ -4,13 +4,15 @@
 
 namespace eng {
 
-ImagePreloader::ImagePreloader(ImageCodec& codec, int workers) : m_codec(codec) {
-    for (int i = 0; i < workers; ++i) {
+ImagePreloader::ImagePreloader(ImageCodec& codec, int workers, WorkExecutor* executor)
+    : m_codec(codec), m_executor(executor) {
+    for (int i = 0; i < (executor ? 0 : workers); ++i) {
         m_workers.emplace_back([this] { work(); });
     }
 }
 
 ImagePreloader::~ImagePreloader() {
+    *m_alive = false;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -40,6 +42,16 @@ void ImagePreloader::request(const std::string& key, const std::string& fullPath
             m_queue.push_back(key);
         }
     }
+    if (m_executor) {
+        m_executor->start(
+            [this, alive = m_alive] {
+                if (*alive) {
+                    decodeNext();
+                }
+            },
+            {});
+        return;
+    }
     m_wake.notify_one();
 }
 
@@ -64,8 +76,9 @@ std::optional<std::optional<Image>> ImagePreloader::take(const std::string& key,
     if (found == m_entries.end()) {
         return std::nullopt;
     }
-    if (decodeIfQueued && found->second.state == State::Queued) {
-        // No worker has started on it: decoding it here is sooner than waiting for one.
+    if ((decodeIfQueued || m_workers.empty()) && found->second.state == State::Queued) {
+        // No worker has started on it: decoding it here is sooner than waiting for one (and with no workers,
+        // nothing else would before the caller needs it).
         const std::string path = found->second.fullPath;
         m_bytes -= found->second.bytes;
         m_entries.erase(found);
@@ -131,6 +144,26 @@ void ImagePreloader::keepOnly(const std::vector<std::string>& prefixes, const st
 long long ImagePreloader::bytes() {
     std::lock_guard lock(m_mutex);
     return m_bytes;
+}
+
+void ImagePreloader::decodeNext() {
+    std::unique_lock lock(m_mutex);
+    while (!m_queue.empty()) {
+        const std::string key = m_queue.front();
+        m_queue.pop_front();
+        auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->second.state != State::Queued) {
+            continue;
+        }
+        found->second.state = State::Decoding;
+        const std::string path = found->second.fullPath;
+        lock.unlock();
+        std::optional<Image> image = m_codec.decodeFile(path);
+        lock.lock();
+        found->second.image = std::move(image);
+        found->second.state = State::Done;
+        return;
+    }
 }
 
 void ImagePreloader::work() {

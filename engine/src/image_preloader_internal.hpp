@@ -7,13 +7,19 @@
 // run never depends on how fast the workers are; takeIfDone() only ever hands over what is finished. Workers touch
 // nothing but the codec and their own queue; the warning for a picture that cannot load is the cache's, on the
 // engine thread, when it takes it.
+//
+// With an executor instead of workers (a platform whose codec works only on the engine thread), every request
+// gives the executor one piece of work that decodes the front of the queue when it runs, between frames; a
+// picture asked for before its piece ran is decoded by take() on the spot, as no one else would.
 #pragma once
 
+#include "engine/background_work.hpp"
 #include "engine/platform.hpp"
 
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,7 +31,9 @@ namespace eng {
 
 class ImagePreloader {
 public:
-    explicit ImagePreloader(ImageCodec& codec, int workers = 2);
+    // `executor` given: no workers; decoding is handed to it a picture at a time (it must outlive the preloader
+    // or stop running its pieces: pieces that run after the preloader is gone do nothing).
+    explicit ImagePreloader(ImageCodec& codec, int workers = 2, WorkExecutor* executor = nullptr);
     // Stops the workers after the pictures they are decoding; queued requests are dropped.
     ~ImagePreloader();
     ImagePreloader(const ImagePreloader&) = delete;
@@ -62,6 +70,8 @@ private:
         long long bytes = 0;
     };
     void work();
+    // One piece of the executor's: decodes the front of the queue, if any.
+    void decodeNext();
 
     ImageCodec& m_codec;
     std::mutex m_mutex;
@@ -72,6 +82,8 @@ private:
     long long m_bytes = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
+    WorkExecutor* m_executor = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // false once the preloader is gone
 };
 
 } // namespace eng

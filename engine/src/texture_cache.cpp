@@ -101,6 +101,14 @@ std::optional<Image> TextureCache::decodeHere(const std::string& path) {
     return Engine::get().platform().images().decodeFile(fullPath(path));
 }
 
+bool TextureCache::decodesAhead() const {
+    return m_decodeExecutor != nullptr || (Engine::exists() && Engine::get().platform().images().decodesOnAnyThread());
+}
+
+std::unique_ptr<ImagePreloader> TextureCache::makePreloader() {
+    return std::make_unique<ImagePreloader>(Engine::get().platform().images(), 2, m_decodeExecutor);
+}
+
 long long TextureCache::chargedBytes() const {
     return m_cachedBytes + (m_preloader ? m_preloader->bytes() : 0);
 }
@@ -178,8 +186,7 @@ TexturePtr TextureCache::get(const std::string& path) {
     if (isKnownBroken(path)) {
         return makeTexture(path, std::nullopt);
     }
-    Engine& e = Engine::get();
-    const bool workersOnly = m_workersOnly && e.platform().images().decodesOnAnyThread();
+    const bool workersOnly = m_workersOnly && decodesAhead();
     if (workersOnly) {
         // A picture the workers have finished is taken as it is; any other is handed out at its header's size
         // while a worker decodes it, ahead of everything queued.
@@ -194,7 +201,7 @@ TexturePtr TextureCache::get(const std::string& path) {
         const std::string full = fullPath(path);
         if (const std::optional<PngSize> size = readPngSize(full); size && isDecodableSize(*size)) {
             if (!m_preloader) {
-                m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
+                m_preloader = makePreloader();
             }
             m_preloader->request(path, full, 0, true);
             Image sizeOnly;
@@ -259,7 +266,7 @@ void TextureCache::preloadFolder(const std::string& folder) {
         return;
     }
     Engine& e = Engine::get();
-    if (!e.platform().images().decodesOnAnyThread()) {
+    if (!decodesAhead()) {
         return;
     }
     std::string prefix = folder;
@@ -290,7 +297,7 @@ void TextureCache::preloadFolder(const std::string& folder) {
             continue;
         }
         if (!m_preloader) {
-            m_preloader = std::make_unique<ImagePreloader>(e.platform().images());
+            m_preloader = makePreloader();
         }
         m_preloader->request(path, e.files().fullPathForAsset(path), bytes);
         m_stats.peakChargedBytes = std::max(m_stats.peakChargedBytes, chargedBytes());
@@ -384,10 +391,10 @@ void TextureCache::clear() {
 
 std::optional<Image> TextureCache::decodeOnce(const std::string& path) {
     bool here = false;
-    if (m_workersOnly && Engine::exists() && Engine::get().platform().images().decodesOnAnyThread()) {
+    if (m_workersOnly && Engine::exists() && decodesAhead()) {
         // Waits for a worker rather than decode on the engine thread.
         if (!m_preloader) {
-            m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
+            m_preloader = makePreloader();
         }
         m_preloader->request(path, fullPath(path), 0, true);
         if (auto ahead = m_preloader->take(path, &here, false)) {
@@ -449,7 +456,7 @@ void TextureCache::keepPixelCopy(const std::string& path, const Image& image) {
 }
 
 bool TextureCache::pixelsAtHand(const std::string& path) {
-    if (!m_workersOnly || !Engine::exists() || !Engine::get().platform().images().decodesOnAnyThread() ||
+    if (!m_workersOnly || !Engine::exists() || !decodesAhead() ||
         std::filesystem::path(path).is_absolute() || isKnownBroken(path) || m_pixelCopies.count(path) != 0) {
         return true;
     }
@@ -463,7 +470,7 @@ bool TextureCache::pixelsAtHand(const std::string& path) {
         return m_preloader->isDone(path);
     }
     if (!m_preloader) {
-        m_preloader = std::make_unique<ImagePreloader>(Engine::get().platform().images());
+        m_preloader = makePreloader();
     }
     m_preloader->request(path, fullPath(path), 0);
     return false;

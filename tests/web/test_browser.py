@@ -216,6 +216,37 @@ class InThePage(unittest.TestCase):
         wait_for(lambda: s.scene() != "SceneGameColoringBook", 10, "Back to leave the colouring book")
         self.assertEqual(s.errors(), [])
 
+    def test_a_walk_into_a_game_and_back_decodes_no_picture_on_a_frame(self):
+        # Pictures of the screens a screen leads to are decoded between frames, and a screen built before its
+        # pictures are decoded waits at the fade's darkest: over the walk, no picture is decoded on a frame.
+        s = self.session
+        stats = lambda: json.loads(s.page.eval("Module.ccall('tavit_texture_stats', 'string', [], [])"))
+        s.open("")
+        s.wait_scene("SceneMenu")
+        time.sleep(1.5)
+        before, since = stats(), len(s.browser.events)
+        s.tap(670, 259)  # Games
+        s.wait_scene("SceneDialogGame")
+        time.sleep(1.5)
+        s.tap(300, 490)  # the colouring book
+        s.wait_scene("SceneGameColoringBookPilihGambar")
+        time.sleep(1.5)
+        s.tap(262, 484)  # picture 1
+        s.wait_scene("SceneGameColoringBook")
+        time.sleep(1.5)
+        s.page.key("Escape", "Escape", 27)
+        wait_for(lambda: s.scene() not in ("SceneGameColoringBook", None), 10, "Back to leave the colouring book")
+        time.sleep(1.5)
+        s.page.key("Escape", "Escape", 27)
+        time.sleep(1.5)
+        after = stats()
+        self.assertGreater(after["decodes"] - before["decodes"], 10, (before, after))
+        self.assertEqual(after["during_frames"] - before["during_frames"], 0, (before, after))
+        console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events[since:]
+                   if m == "Runtime.consoleAPICalled"]
+        self.assertEqual([line for line in console if "TEXTURE" in line], [])
+        self.assertEqual(s.errors(), [])
+
     def test_music_off_survives_a_reload_the_catalogue_keeps_its_policy_and_a_reload_plays_offline(self):
         s = self.session
         catalogue = s.server.url + "fixtures/catalogue.html"

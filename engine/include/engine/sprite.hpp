@@ -61,6 +61,7 @@ private:
 using TexturePtr = std::shared_ptr<Texture>;
 
 class ImagePreloader;
+class WorkExecutor;
 
 // Shares pictures by path, within one memory budget.
 //
@@ -117,6 +118,11 @@ public:
     // Whether get() may decode on the engine thread (the default) or leaves all decoding to the workers. Only
     // takes effect where the platform's codec decodes on any thread.
     void setDecodeOnWorkersOnly(bool workersOnly) { m_workersOnly = workersOnly; }
+    // Decoding ahead (and, decoding on workers only, all decoding) as pieces of work given to `executor` (which
+    // must outlive the cache's decoding, and runs them on the engine thread between frames) instead of worker
+    // threads: for a platform whose codec works only on the engine thread. nullptr: worker threads, where the
+    // codec allows them. Set before the first picture is asked for.
+    void setDecodeExecutor(WorkExecutor* executor) { m_decodeExecutor = executor; }
     // Pictures handed out whose pixels are not yet on the device (always false unless decoding on workers only).
     bool picturesPending() const { return !m_pending.empty(); }
 
@@ -170,6 +176,9 @@ private:
     std::optional<Image> decodeHere(const std::string& path);
     void countDecode(const std::string& path, bool onEngineThread);
     bool isKnownBroken(const std::string& path) const;
+    // Whether pictures can be decoded away from the frame: on worker threads, or by the decode executor.
+    bool decodesAhead() const;
+    std::unique_ptr<ImagePreloader> makePreloader();
     void warnCannotLoad(const std::string& path);
     // Lets go of unused pictures, least recently used first, while the charges pass `limit`.
     void trim(long long limit);
@@ -180,6 +189,7 @@ private:
     long long m_cachedBytes = 0;
     long long m_budget = kHeadlessBudgetBytes;
     bool m_workersOnly = false;
+    WorkExecutor* m_decodeExecutor = nullptr;
     std::unique_ptr<ImagePreloader> m_preloader; // made on the first preload
     std::vector<std::string> m_wantedFolders;    // preloaded since the last change of running scene
     std::vector<std::string> m_pending;          // handed-out pictures whose pixels are not on the device yet
