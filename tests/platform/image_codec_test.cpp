@@ -1,5 +1,6 @@
 // Picture decoding and writing: SDL2_image with pixels, the recording codec with sizes only, and the fallback
 // every missing or broken picture gets.
+#include "engine/background_work.hpp"
 #include "engine/engine.hpp"
 #include "engine/sprite.hpp"
 #include "engine/testing/harness.hpp"
@@ -314,3 +315,93 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
 }
 
 } // namespace
+
+namespace {
+
+// Holds the pieces of work it is given until the test runs them, as the frame loop does between frames.
+class HeldExecutor final : public eng::WorkExecutor {
+public:
+    void start(std::function<void()> work, std::function<void()> finished) override {
+        m_pieces.push_back({std::move(work), std::move(finished)});
+    }
+    void runAll() override {
+        while (runOne()) {
+        }
+    }
+    bool runOne() {
+        if (m_pieces.empty()) {
+            return false;
+        }
+        auto piece = std::move(m_pieces.front());
+        m_pieces.erase(m_pieces.begin());
+        piece.first();
+        if (piece.second) {
+            piece.second();
+        }
+        return true;
+    }
+    std::size_t held() const { return m_pieces.size(); }
+
+private:
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> m_pieces;
+};
+
+} // namespace
+
+// With a decode executor, decoding ahead and decoding on workers only work without threads: a picture is decoded
+// only when a piece of the executor's runs, the fade to a screen waits at its darkest for as many frames as its
+// pictures take, and no frame decodes one.
+TEST(PreloadTest, WithADecodeExecutorPicturesAreDecodedOnlyBetweenFramesAndTheFadeWaitsForThem) {
+    test_media::TempDir assets;
+    std::filesystem::create_directories(assets.file("gfx/Next"));
+    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/Next/a.png"), 4, 4, {0, 200, 0, 255}));
+    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/Next/b.png"), 8, 2, {200, 0, 0, 255}));
+    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/late.png"), 2, 2, {0, 0, 200, 255}));
+
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    HeldExecutor executor;
+    eng::TextureCache& cache = h.engine().textures();
+    cache.setDecodeOnWorkersOnly(true);
+    cache.setDecodeExecutor(&executor);
+    h.run(eng::Scene::create("Before"));
+    h.step();
+
+    cache.preloadFolder("gfx/Next/");
+    EXPECT_EQ(executor.held(), 2u);
+    h.step();
+    EXPECT_EQ(cache.stats().decodes, 0) << "nothing decodes before the executor runs a piece";
+    ASSERT_TRUE(executor.runOne());
+    h.step();
+    EXPECT_EQ(cache.stats().decodes, 1);
+
+    // The next screen: one picture decoded ahead, one still queued, one never asked for.
+    auto next = eng::Scene::create("After");
+    eng::Sprite* red = eng::addTo(*next, eng::Sprite::create("gfx/Next/b.png"));
+    eng::Sprite* blue = eng::addTo(*next, eng::Sprite::create("gfx/late.png"));
+    eng::Sprite* green = eng::addTo(*next, eng::Sprite::create("gfx/Next/a.png"));
+    EXPECT_FALSE(green->texture()->isAwaitingPixels());
+    EXPECT_TRUE(red->texture()->isAwaitingPixels());
+    EXPECT_EQ(red->texture()->width(), 8) << "the header's size, before any pixel";
+    EXPECT_TRUE(blue->texture()->isAwaitingPixels());
+    EXPECT_EQ(executor.held(), 2u) << "the late picture has a piece of its own";
+    green->setPosition(512, 384);
+    green->setScale(400);
+    h.engine().director().replaceSceneWithFade(next, 0.1); // 6 frames
+    for (int i = 0; i < 30; ++i) {
+        h.step();
+    }
+    EXPECT_TRUE(h.engine().director().isInTransition()) << "held at its darkest while pictures are pending";
+    EXPECT_TRUE(cache.picturesPending());
+    while (executor.runOne()) {
+        h.step();
+    }
+    for (int i = 0; i < 30 && h.engine().director().isInTransition(); ++i) {
+        h.step();
+    }
+    EXPECT_FALSE(h.engine().director().isInTransition());
+    EXPECT_FALSE(cache.picturesPending());
+    EXPECT_EQ(cache.stats().decodes, 3);
+    EXPECT_EQ(cache.stats().engineThreadDecodes, 0);
+    h.step();
+    EXPECT_EQ(h.shot().pixel(32, 24), (Color4B{0, 200, 0, 255}));
+}

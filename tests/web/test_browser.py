@@ -352,11 +352,12 @@ class PackOnDemand(unittest.TestCase):
         self.assertIsNotNone(s.page.read_file("/pack/" + held + "Gambar1.png"))
         console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events
                    if m == "Runtime.consoleAPICalled"]
-        # It said once what it waited for, and built the screen with its own pictures, no placeholder.
+        # It said once what it waited for, and built the screen with its own pictures, no placeholder (the
+        # cache's debug lines only trace where pictures were decoded).
         waits = [line for line in console if "waiting for the files" in line]
         self.assertEqual(len(waits), 1, waits)
         self.assertIn("SceneDialogGame: waiting for the files of SceneGameColoringBookPilihGambar", waits[0])
-        self.assertEqual([line for line in console if "TEXTURE" in line], [])
+        self.assertEqual([line for line in console if "TEXTURE" in line and not line.startswith("[debug]")], [])
         wait_for(lambda: s.page.eval("Module.tavitPackComplete"), 60, "the rest of the pack")
         self.assertEqual(s.errors(), [])
 
@@ -378,7 +379,7 @@ class BadInputInThePage(unittest.TestCase):
                  "the music setting")
         console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events
                    if m == "Runtime.consoleAPICalled"]
-        about_moon = [line for line in console if "Bulan.png" in line]
+        about_moon = [line for line in console if "Bulan.png" in line and not line.startswith("[debug]")]
         about_storage = [line for line in console if "IndexedDB" in line]
         self.assertEqual(len(about_storage), 1, console)
         self.assertIn("in memory", about_storage[0])
