@@ -8,6 +8,10 @@
   bench/web_measure.py pacing --screen menu|song_busy   periods between the app's frames (P50, P99)
   bench/web_measure.py drawing --screen menu|song_busy  the engine's drawing of a frame against the same batches
                                   drawn by straight WebGL calls (ratio of medians, each drawing finished)
+  bench/web_measure.py screenchange  the longest frame period over each screen change of a walk from the menu into
+                                  the colouring book (tap to the new screen's first second), in the page
+  bench/web_measure.py decode     one decode of each picture of the menu, the games dialog and the colouring book
+                                  with the program's codec (median of 3 each; the median and the longest)
 
 Options: --site build-web/site, --runs N (default 3). Prints one line per run and the median.
 """
@@ -52,6 +56,44 @@ def open_screen(page, screen):
         time.sleep(90)
 
 
+# The walk of `screenchange`: where to tap (design units) and the screen that comes.
+WALK = [((670, 259), "SceneDialogGame"), ((300, 490), "SceneGameColoringBookPilihGambar"),
+        ((262, 484), "SceneGameColoringBook")]
+DECODE_FOLDERS = ["gfx/SceneMenu/", "gfx/SceneDialogGame/", "gfx/SceneGameColoringBookPilihGambar/"]
+
+
+def screen_changes(page):
+    """The longest frame period (ms) of each change of the walk."""
+    longest = []
+    for (x, y), scene in WALK:
+        time.sleep(2.0)
+        page.eval("Module.tavitFrameTimes = []")
+        page.touch("touchStart", [design(x, y)])
+        time.sleep(0.1)
+        page.touch("touchEnd", [])
+        deadline = time.monotonic() + 30
+        while page.command("state").get("scene") != scene:
+            if time.monotonic() > deadline:
+                raise RuntimeError("the screen %s did not come" % scene)
+            time.sleep(0.05)
+        time.sleep(1.0)
+        times = page.eval("Module.tavitFrameTimes")
+        longest.append(max(b - a for a, b in zip(times, times[1:])))
+    return longest
+
+
+def decode_times(site, page):
+    times = {}
+    for folder in DECODE_FOLDERS:
+        for name in sorted(os.listdir(os.path.join(site, "pack", folder))):
+            if name.endswith(".png"):
+                path = folder + name
+                ms = page.eval("Module.ccall('tavit_measure_decode', 'number', ['string', 'number'], ['%s', 3])" % path)
+                if ms >= 0:
+                    times[path] = ms
+    return times
+
+
 def bytes_before_first_frame(site, browser, server):
     page = browser.new_page()
     page.send("Network.enable")
@@ -78,7 +120,7 @@ def bytes_before_first_frame(site, browser, server):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing"])
+    parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing", "screenchange", "decode"])
     parser.add_argument("--site", default="build-web/site")
     parser.add_argument("--screen", default="menu", choices=["menu", "song_busy"])
     parser.add_argument("--runs", type=int, default=3)
@@ -109,6 +151,19 @@ def main():
                 p99 = periods[min(len(periods) - 1, int(len(periods) * 0.99))]
                 figure = (p50, p99)
                 print("run %d: %d frames, P50 %.2f ms, P99 %.2f ms" % (run + 1, len(periods) + 1, p50, p99))
+            elif args.what == "screenchange":
+                page = start(browser, server)
+                longest = screen_changes(page)
+                figure = max(longest)
+                print("run %d: longest frame %.1f ms (by change: %s)"
+                      % (run + 1, figure, ", ".join("%.1f" % ms for ms in longest)))
+            elif args.what == "decode":
+                page = start(browser, server)
+                times = decode_times(args.site, page)
+                worst = max(times, key=times.get)
+                figure = statistics.median(times.values())
+                print("run %d: %d pictures, median %.1f ms, longest %.1f ms (%s)"
+                      % (run + 1, len(times), figure, times[worst], worst))
             else:
                 page = start(browser, server)
                 open_screen(page, args.screen)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // clang-format off
 // The writable folder to IndexedDB, when the page keeps it there.
@@ -332,6 +333,23 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_texture_stats() {
     result = "{\"decodes\":" + std::to_string(stats.decodes) +
              ",\"during_frames\":" + std::to_string(stats.engineThreadDecodes) + "}";
     return result.c_str();
+}
+
+// The decode benchmark: decodes the pack's picture `path` (an asset path) `times` times with the platform's codec
+// and returns the median in milliseconds, -1 when it does not decode.
+EMSCRIPTEN_KEEPALIVE double tavit_measure_decode(const char* path, int times) {
+    eng::Engine& engine = *g_program->engine;
+    const std::string full = engine.files().fullPathForAsset(path ? path : "");
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(1, times); ++i) {
+        const double start = emscripten_get_now();
+        if (!engine.platform().images().decodeFile(full)) {
+            return -1;
+        }
+        ms.push_back(emscripten_get_now() - start);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 // The simulated time and the running scene, for the page's driver without going through a command.

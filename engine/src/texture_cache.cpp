@@ -456,8 +456,8 @@ void TextureCache::keepPixelCopy(const std::string& path, const Image& image) {
 }
 
 bool TextureCache::pixelsAtHand(const std::string& path) {
-    if (!m_workersOnly || !Engine::exists() || !decodesAhead() ||
-        std::filesystem::path(path).is_absolute() || isKnownBroken(path) || m_pixelCopies.count(path) != 0) {
+    if (!m_workersOnly || !Engine::exists() || !decodesAhead() || std::filesystem::path(path).is_absolute() ||
+        isKnownBroken(path) || m_pixelCopies.count(path) != 0) {
         return true;
     }
     if (const auto cached = m_textures.find(path); cached != m_textures.end() &&
