@@ -392,7 +392,8 @@ void TextureCache::clear() {
 std::optional<Image> TextureCache::decodeOnce(const std::string& path) {
     bool here = false;
     if (m_workersOnly && Engine::exists() && decodesAhead()) {
-        // Waits for a worker rather than decode on the engine thread.
+        // Waits for a worker rather than decode on the engine thread (with a decode executor and its piece not
+        // run yet, decoded here: the caller needs it now).
         if (!m_preloader) {
             m_preloader = makePreloader();
         }

@@ -116,7 +116,7 @@ public:
     // What the budget is charged now: cached pictures plus those queued or decoded ahead.
     long long chargedBytes() const;
     // Whether get() may decode on the engine thread (the default) or leaves all decoding to the workers. Only
-    // takes effect where the platform's codec decodes on any thread.
+    // takes effect where the platform's codec decodes on any thread, or with a decode executor.
     void setDecodeOnWorkersOnly(bool workersOnly) { m_workersOnly = workersOnly; }
     // Decoding ahead (and, decoding on workers only, all decoding) as pieces of work given to `executor` (which
     // must outlive the cache's decoding, and runs them on the engine thread between frames) instead of worker
@@ -140,7 +140,7 @@ public:
     // pictures already cached or queued are skipped, and a folder that does not exist is no error. A picture is
     // queued only when it fits in the budget's free room (first asked, first queued; nothing is let go for it);
     // the rest are decoded when needed. Does nothing when the platform's codec cannot decode away from the
-    // engine thread.
+    // engine thread and no decode executor is set.
     void preloadFolder(const std::string& folder);
     // Whether `path` is queued or decoded ahead and not yet taken.
     bool isPreloading(const std::string& path);
