@@ -279,13 +279,18 @@ std::string ScriptRunner::execute(const std::string& line) {
             return error("state takes no arguments");
         }
         Scene* scene = director.runningScene();
-        // With a sound device that keeps a clock, also where the music is; headless replies stay as they were.
+        // With a sound device that keeps a clock, also where the music is, by its decoder and as heard; headless
+        // replies stay as they were.
         const double music = m_engine.sound().musicPositionSeconds();
+        const double heard = m_engine.sound().heardMusicPositionSeconds();
         JsonWriter reply;
         reply.beginObject().fields(
             {{"ok", true}, {"t", tidyTime(director.time())}, {"scene", scene ? scene->name() : std::string()}});
         if (music >= 0) {
             reply.key("music").value(music);
+        }
+        if (heard >= 0) {
+            reply.key("heard").value(heard);
         }
         // In a window, the title of the message box on the screen (headless none is ever drawn).
         if (const auto box = m_engine.messageBox().shownTitle()) {

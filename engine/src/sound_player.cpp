@@ -52,7 +52,10 @@ std::optional<double> SoundPlayer::musicLeadSeconds() const {
     if (!m_musicStarted || m_musicLoops || !Engine::exists()) {
         return std::nullopt;
     }
-    const double position = m_backend.musicPositionSeconds();
+    // The pictures are kept to what the child hears, not to where the decoder has got to: the decoder runs
+    // ahead of the loudspeaker by the sound the device holds (a whole mixing buffer, 23 ms at 1,024 frames,
+    // and more on drivers that buffer on their own), so following it would show each picture that much early.
+    const double position = m_backend.heardMusicPositionSeconds();
     if (position < 0) {
         return std::nullopt;
     }

@@ -142,8 +142,9 @@ TEST(WindowLoop, StallsAreCaughtUpInShortStepsAndMinimiseAndRestoreReachTheAppli
 }
 
 // A song that plays once is the master clock: a sound device running 1 % slow or fast drags the frame clock
-// along, so that after 20 s the picture is still within a frame of its sound; looped music (whose position
-// wraps) and a device without a clock leave the frame clock on the wall clock.
+// along, so that after 20 s the picture is still within a frame of its sound as heard (a device holding a
+// buffer keeps the picture that much behind its decoder); looped music (whose position wraps) and a device
+// without a clock leave the frame clock on the wall clock.
 TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
     constexpr double kFrame = 1.0 / 60;
     constexpr int kFrames = 20 * 60;
@@ -153,9 +154,11 @@ TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
         bool loop;
         bool deviceHasClock;
         bool followed;
+        double held = 0; // seconds of sound the device holds unheard
     } cases[] = {
         {"slow device", 0.99, false, true, true},
         {"fast device", 1.01, false, true, true},
+        {"device holding 40 ms", 1.0, false, true, true, 0.040},
         {"looped music", 0.99, true, true, false},
         {"no device clock", 0.99, false, false, false},
     };
@@ -170,6 +173,7 @@ TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
         if (c.deviceHasClock) {
             p.audioBackend.musicClock = [&p, rate = c.deviceRate] { return rate * p.scriptedWindow.nowSeconds(); };
         }
+        p.audioBackend.heldSeconds = c.held;
         eng::test::TempDir assets, data;
         std::ofstream(assets.path() + "/song.ogg") << "stand-in";
         eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
@@ -180,7 +184,7 @@ TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
         ASSERT_EQ(runWindow(engine, "", "", {}), 0) << c.label;
 
         const double wall = kFrames * kFrame;
-        const double music = c.deviceRate * wall;
+        const double music = c.deviceRate * wall - c.held;
         if (c.followed) {
             EXPECT_NEAR(engine.director().time(), music, kFrame) << c.label;
         } else {

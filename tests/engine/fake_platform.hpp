@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "temp_dir.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -60,6 +61,12 @@ public:
     // The device's music clock, when a test gives it one.
     std::function<double()> musicClock;
     double musicPositionSeconds() override { return musicPlaying && musicClock ? musicClock() : -1; }
+    // Seconds of sound the device holds unheard, when a test says so.
+    double heldSeconds = 0;
+    double heardMusicPositionSeconds() override {
+        const double decoded = musicPositionSeconds();
+        return decoded < 0 ? decoded : std::max(0.0, decoded - heldSeconds);
+    }
     void setMusicVolume(float) override {}
     SoundId playEffect(const std::string& path, bool, float, float, float) override {
         calls.push_back("effect " + path);

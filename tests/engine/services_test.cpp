@@ -378,9 +378,9 @@ TEST(Json, WriterAndReaderAgree) {
     EXPECT_TRUE(parseJson(written));
 }
 
-// The music's lead over its device clock: frame-clock time since the music started minus the device's position;
-// nothing to tell without music, once it stops, for looped music or a file that is missing.
-TEST(SoundPlayerMusicClock, LeadIsFrameTimeSinceTheStartMinusTheDevicePosition) {
+// The music's lead over what is heard: frame-clock time since the music started minus the device's position
+// less the sound it holds; nothing to tell without music, once it stops, for looped music or a missing file.
+TEST(SoundPlayerMusicClock, LeadIsFrameTimeSinceTheStartMinusTheHeardPosition) {
     test::TestEngine te;
     std::ofstream(te.assets.path() + "/song.ogg") << "stand-in";
     double position = 0;
@@ -393,6 +393,9 @@ TEST(SoundPlayerMusicClock, LeadIsFrameTimeSinceTheStartMinusTheDevicePosition) 
     position = 0.9;
     ASSERT_TRUE(sound.musicLeadSeconds());
     EXPECT_NEAR(*sound.musicLeadSeconds(), 1.0 - 0.9, 1e-9);
+    te.fake->audioBackend.heldSeconds = 0.023;
+    EXPECT_NEAR(sound.musicPositionSeconds(), 0.9, 1e-9);
+    EXPECT_NEAR(*sound.musicLeadSeconds(), 1.0 - (0.9 - 0.023), 1e-9) << "the held buffer is not heard yet";
     sound.stopMusic();
     EXPECT_FALSE(sound.musicLeadSeconds()) << "stopped";
     sound.playMusic("song.ogg", true);

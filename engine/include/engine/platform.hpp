@@ -133,6 +133,10 @@ public:
     // Seconds into the playing music by the device's own clock (where its decoder has got to); negative when no
     // music plays or the backend keeps no such clock. The window loop keeps the frame clock to it.
     virtual double musicPositionSeconds() { return -1; }
+    // Seconds into the playing music that the listener hears now: the decoder's position less the sound the
+    // device still holds, not yet played. Negative as musicPositionSeconds is; a backend that cannot tell what
+    // its device holds gives the decoder's position.
+    virtual double heardMusicPositionSeconds() { return musicPositionSeconds(); }
     virtual void setMusicVolume(float volume01) = 0;
     virtual SoundId playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(SoundId id) = 0;

@@ -26,8 +26,10 @@ public:
     bool isMusicPlaying() const;
     // Seconds into the playing music by the sound device's clock; negative when unknown (headless, no music).
     double musicPositionSeconds() const { return m_backend.musicPositionSeconds(); }
-    // How far the frame clock has run ahead of the music: frame-loop seconds since the music started minus the
-    // device's music position (negative: behind). nullopt when it cannot be told: no music, looped music (its
+    // Seconds into the playing music as heard: the decoder's position less what the device still holds.
+    double heardMusicPositionSeconds() const { return m_backend.heardMusicPositionSeconds(); }
+    // How far the frame clock has run ahead of the music as heard: frame-loop seconds since the music started
+    // minus the heard music position (negative: behind). nullopt when it cannot be told: no music, looped music (its
     // position wraps), or a device without a clock (the recording backend, headless runs).
     std::optional<double> musicLeadSeconds() const;
     // 0..1; the value set last (1.0 at start), clamped.

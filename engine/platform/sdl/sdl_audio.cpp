@@ -7,6 +7,9 @@
 //  [X] Gain per effect (channel volume), pan (Mix_SetPanning), stop one, stop all, pause all, resume all,
 //      preload, unload
 //  [ ] Pitch: the mixer has no resampling per channel; effects play at their own pitch
+//  [X] Music position by the decoder, and as heard: the decoder's position less the mixing buffer the device
+//      still holds (its length as the device's callback asks for it; SDL cannot tell how much of it has played
+//      nor what a driver buffers behind it, so it is the floor of what is held)
 //  [X] With SDL_AUDIODRIVER unset, only the drivers the session offers are tried (a PipeWire or PulseAudio socket,
 //      an ALSA card), and then SDL's dummy driver, so that timing still works without a sound card
 #include "engine/log.hpp"
@@ -16,6 +19,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -93,6 +97,16 @@ public:
         Mix_Init(MIX_INIT_OGG);
         Mix_AllocateChannels(kChannels);
         m_channelIds.assign(kChannels, kNoSound);
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+            m_frequency = frequency;
+            m_bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        }
+        // SDL_mixer's device is driven by its callback, on which SDL_GetQueuedAudioSize always answers 0, and
+        // Mix_QuerySpec does not give the buffer's length: the post-mix hook sees every buffer as it is filled.
+        Mix_SetPostMix(&MixerAudio::afterMix, this);
     }
     ~MixerAudio() override { shutdown(); }
     MixerAudio(const MixerAudio&) = delete;
@@ -137,6 +151,14 @@ public:
             return -1;
         }
         return Mix_GetMusicPosition(m_music);
+    }
+    double heardMusicPositionSeconds() override {
+        const double decoded = musicPositionSeconds();
+        // Paused, the decoder stands still and the device plays out what it holds within one buffer's time.
+        if (decoded < 0 || Mix_PausedMusic() != 0) {
+            return decoded;
+        }
+        return std::max(0.0, decoded - heldSeconds());
     }
     void setMusicVolume(float volume01) override {
         m_musicVolume = int(std::clamp(volume01, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -208,6 +230,7 @@ public:
         if (m_closed) {
             return;
         }
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         freeMusic();
         for (auto& [path, chunk] : m_chunks) {
@@ -221,6 +244,20 @@ public:
     }
 
 private:
+    // On the sound thread, after each buffer is mixed: how long the buffer is.
+    static void afterMix(void* self, Uint8* /*stream*/, int bytes) {
+        static_cast<MixerAudio*>(self)->m_bufferBytes.store(bytes, std::memory_order_relaxed);
+    }
+
+    // Seconds of sound the device holds that the listener has not heard yet: the buffer just mixed.
+    double heldSeconds() const {
+        const int bytes = m_bufferBytes.load(std::memory_order_relaxed);
+        if (m_frequency <= 0 || m_bytesPerFrame <= 0 || bytes <= 0) {
+            return 0;
+        }
+        return double(bytes / m_bytesPerFrame) / m_frequency;
+    }
+
     Mix_Chunk* load(const std::string& path) {
         if (m_closed) {
             return nullptr;
@@ -266,6 +303,9 @@ private:
     std::set<std::string> m_warned;
     SoundId m_nextId = 1;
     bool m_closed = false;
+    int m_frequency = 0;     // the device's frames a second, as opened
+    int m_bytesPerFrame = 0; // bytes of one frame of every channel, as opened
+    std::atomic<int> m_bufferBytes{0};
 };
 
 } // namespace
