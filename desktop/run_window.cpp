@@ -332,10 +332,11 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         // steps do nothing, so a pause is not caught up.
         double elapsed = std::max(0.0, stepTime - last);
         last = stepTime;
-        // While a song plays once through, its sound device's clock is the master: each frame takes back a tenth
-        // of the picture's lead over the music (or makes up a tenth of its lag), never more than 5 % of the step,
-        // so the change of pace cannot be seen. A lead of a second or more is not the drift of two clocks (the
-        // device has stopped consuming sound) and is left alone.
+        // While a song plays once through, the music as the child hears it (the decoder's position less the sound
+        // the device still holds) is the master: each frame takes back a tenth of the picture's lead over it (or
+        // makes up a tenth of its lag), never more than 5 % of the step, so the change of pace cannot be seen. A
+        // lead of a second or more is not the drift of two clocks (the device has stopped consuming sound) and is
+        // left alone.
         if (const auto lead = engine.sound().musicLeadSeconds(); lead && std::abs(*lead) < kFollowedLeadSeconds) {
             // The lead the frame about to be drawn would have: it shows the frame clock after this step, while
             // the music is heard where the device is now.
