@@ -81,7 +81,7 @@ test)
     ctest --test-dir build --output-on-failure -j "$jobs"
     # The browser build, and the app in headless Chromium against the desktop program just built.
     build_web -DTAVIT_WERROR=ON
-    python3 tests/web/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
+    python3 tests/browser/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
     # The sanitizer build makes its own asset pack too, so that the generator and its tests run under it.
     build build-asan -DTAVIT_SANITIZE=ON -DTAVIT_BUILD_BENCH=OFF -DTAVIT_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -98,7 +98,7 @@ test)
 web)
     install_packages
     build_web
-    exec python3 tests/web/serve.py build-web/site "${1:-8600}"
+    exec python3 tests/browser/serve.py build-web/site "${1:-8600}"
     ;;
 *)
     echo "usage: ./dev.sh run [app options] | ./dev.sh test | ./dev.sh web [port]" >&2

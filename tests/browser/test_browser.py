@@ -1,7 +1,7 @@
 """The app in a real browser: headless Chromium (WebGL on SwiftShader) driven through the DevTools protocol, on the
 site that the browser build makes, served on 127.0.0.1.
 
-  python3 tests/web/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
+  python3 tests/browser/test_browser.py --site build-web/site --desktop build/desktop/tavitvelora --assets build/assets
 """
 
 import argparse

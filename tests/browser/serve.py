@@ -1,4 +1,4 @@
-"""Serves the browser build's site on 127.0.0.1 until stopped: python3 tests/web/serve.py build-web/site [PORT]"""
+"""Serves the browser build's site on 127.0.0.1 until stopped: python3 tests/browser/serve.py build-web/site [PORT]"""
 
 import os
 import sys

@@ -12,7 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "host/creative_wrapper_entry.hpp"
-#include "web/web_host.hpp"
+#include "browser/browser_host.hpp"
 #include "web/web_platform.hpp"
 
 #include <GLES2/gl2.h>

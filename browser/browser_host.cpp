@@ -1,5 +1,5 @@
-// Implemented host methods: see web_host.hpp.
-#include "web/web_host.hpp"
+// Implemented host methods: see browser_host.hpp.
+#include "browser/browser_host.hpp"
 
 #include "engine/json.hpp"
 #include "engine/log.hpp"
