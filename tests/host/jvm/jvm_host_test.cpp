@@ -376,7 +376,8 @@ TEST_F(JvmHost, TheDesktopJavaHostCopiesTheDrawingBesideEarlierCopiesAndReportsO
         const auto entries = ofType(r.events, "entry");
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].get("caller")->string(), "engine");
-        EXPECT_EQ(ofType(r.events, "msgbox").at(0).get("message")->string(), "Saved to " + copied);
+        EXPECT_EQ(ofType(r.events, "msgbox").at(0).get("message")->string(),
+                  "Saved in " + pictures.string() + " as " + c.copy);
 
         EXPECT_EQ(testsupport::readFile(copied), drawing);
         EXPECT_EQ(testsupport::readFile(pictures / "imageforphotolib.png"), earlier);

@@ -42,7 +42,8 @@ public final class CreativeWrapper {
             return; // refused or failed, with a log line; never reported as done
         }
         DesktopServices.fileWritten(copied.toString());
-        onCopyFileToSDSuccess("Saved to " + copied);
+        // In words a parent understands: the folder and the picture's name, as the desktop window says it.
+        onCopyFileToSDSuccess("Saved in " + copied.getParent() + " as " + copied.getFileName());
     }
 
     // The app's entry points. They may be called on any thread: the app queues their work for its engine thread.
