@@ -1,0 +1,334 @@
+// Sections: the linear filter (scaling) · the turn (SDL's rotated-surface layout and sampling) · the additive
+// blend · drawAdditive, which puts them together.
+#include "sdl/sdl_sprite_blitter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::sdl_internal {
+namespace {
+
+// A picture in RGBA bytes: `pitch` bytes a row.
+struct View {
+    const std::uint8_t* rgba = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// ----- the linear filter -----
+
+// SDL's linear filter weighs two neighbouring texels in 1/128ths, along each axis, stepping through the source in
+// 16.16 fixed point; the vertical sums are kept whole and the horizontal pass rounds once, down (2 x 7 bits).
+constexpr int kWeightBits = 7;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+// Where the filter samples along one axis: the 16.16 source position for the first target pixel (its centre,
+// less half a texel), the step, and how many target pixels at each end take the edge texel alone.
+struct Axis {
+    std::int64_t start = 0;
+    int step = 0;
+    int leftPad = 0, rightPad = 0;
+};
+
+Axis axisFor(int sourceCount, int targetCount) {
+    Axis axis;
+    axis.step = int((std::uint32_t(sourceCount) << 16) / std::uint32_t(targetCount));
+    // Half a step, rounded to the nearest 1/65536, is the first centre; less half a texel gives the left texel.
+    axis.start = ((std::int64_t(axis.step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    std::int64_t at = axis.start;
+    for (int i = 0; i < targetCount; ++i, at += axis.step) {
+        if (at < 0) {
+            ++axis.leftPad;
+        } else if (int(std::uint32_t(at) >> 16) > sourceCount - 2) {
+            ++axis.rightPad;
+        }
+    }
+    return axis;
+}
+
+int fraction(std::int64_t at) {
+    return int(std::uint32_t(at >> (16 - kWeightBits)) & (kWeightOne - 1));
+}
+
+// For target index i along an axis: the two source indices (clamped, which changes nothing: a clamped neighbour
+// always has weight 0 or the same texel on both sides) and the weight of the second.
+struct Tap {
+    int first, second, weight;
+};
+
+Tap tapAt(const Axis& axis, int i, int targetCount, int sourceCount) {
+    if (i < axis.leftPad) {
+        return {0, std::min(1, sourceCount - 1), 0};
+    }
+    if (i >= targetCount - axis.rightPad) {
+        return {std::max(sourceCount - 2, 0), sourceCount - 1, kWeightOne};
+    }
+    const std::int64_t at = axis.start + std::int64_t(i) * axis.step;
+    const int first = int(std::uint32_t(at) >> 16);
+    return {first, first + 1, fraction(at)};
+}
+
+// Scales `source` (a rectangle of `picture`) to width x height into `out`.
+View scaleLinear(const SpritePixels& picture, const SDL_Rect& source, int width, int height,
+                 std::vector<std::uint8_t>& out, std::vector<int>& columns) {
+    const std::size_t pitch = std::size_t(picture.width) * 4;
+    const std::uint8_t* origin = picture.rgba + std::size_t(source.y) * pitch + std::size_t(source.x) * 4;
+    const Axis across = axisFor(source.w, width), down = axisFor(source.h, height);
+    columns.resize(std::size_t(width) * 3);
+    for (int j = 0; j < width; ++j) {
+        const Tap tap = tapAt(across, j, width, source.w);
+        columns[std::size_t(j) * 3] = tap.first * 4;
+        columns[std::size_t(j) * 3 + 1] = tap.second * 4;
+        columns[std::size_t(j) * 3 + 2] = tap.weight;
+    }
+    out.resize(std::size_t(width) * std::size_t(height) * 4);
+    std::uint8_t* o = out.data();
+    for (int i = 0; i < height; ++i) {
+        const Tap row = tapAt(down, i, height, source.h);
+        const std::uint8_t* top = origin + std::size_t(row.first) * pitch;
+        const std::uint8_t* bottom = origin + std::size_t(row.second) * pitch;
+        const unsigned lower = unsigned(row.weight), upper = unsigned(kWeightOne - row.weight);
+        for (int j = 0; j < width; ++j, o += 4) {
+            const int* c = &columns[std::size_t(j) * 3];
+            const std::uint8_t *a0 = top + c[0], *a1 = top + c[1], *b0 = bottom + c[0], *b1 = bottom + c[1];
+            const unsigned right = unsigned(c[2]), left = unsigned(kWeightOne - c[2]);
+            for (int k = 0; k < 4; ++k) {
+                const unsigned v0 = upper * a0[k] + lower * b0[k];
+                const unsigned v1 = upper * a1[k] + lower * b1[k];
+                o[k] = std::uint8_t((left * v0 + right * v1) >> (2 * kWeightBits));
+            }
+        }
+    }
+    return View{out.data(), width, height, width * 4};
+}
+
+// ----- the turn -----
+
+// How SDL lays out a picture of width x height turned about `centre` (in its own pixels): the bounding box of the
+// turned picture relative to the target rectangle's corner, the 16.16 sine and cosine it steps with, and the
+// quarter (0..3) when the angle is a whole number of quarters, which SDL moves pixels for without filtering.
+struct Turn {
+    SDL_Rect box{};
+    int sine = 0, cosine = 0;
+    int quarter = -1;
+};
+
+void turnPoint(double x, double y, double s, double c, double cx, double cy, double& outX, double& outY) {
+    x -= cx;
+    y -= cy;
+    outX = c * x - s * y;
+    outY = s * x + c * y;
+    outX += cx;
+    outY += cy;
+}
+
+Turn turnFor(int width, int height, double degrees, double cx, double cy) {
+    const double radians = degrees * (3.141592653589793238462643383279502884 / 180.0);
+    const double s = std::sin(radians), c = std::cos(radians);
+    double x[4], y[4];
+    turnPoint(0.5, 0.5, s, c, cx, cy, x[0], y[0]);
+    turnPoint(width - 0.5, 0.5, s, c, cx, cy, x[1], y[1]);
+    turnPoint(0.5, height - 0.5, s, c, cx, cy, x[2], y[2]);
+    turnPoint(width - 0.5, height - 0.5, s, c, cx, cy, x[3], y[3]);
+    const int minX = int(std::floor(std::min(std::min(x[0], x[1]), std::min(x[2], x[3]))));
+    const int maxX = int(std::ceil(std::max(std::max(x[0], x[1]), std::max(x[2], x[3]))));
+    const int minY = int(std::floor(std::min(std::min(y[0], y[1]), std::min(y[2], y[3]))));
+    const int maxY = int(std::ceil(std::max(std::max(y[0], y[1]), std::max(y[2], y[3]))));
+    Turn turn;
+    turn.box = SDL_Rect{minX, minY, maxX - minX, maxY - minY};
+    double sine = -s, cosine = c; // SDL steps through the source the other way round
+    int quarter = int(degrees / 90);
+    if (quarter == degrees / 90) {
+        // Whole quarters: the size is exact (the corner stays where the trigonometry put it, as in SDL).
+        quarter %= 4;
+        if (quarter < 0) {
+            quarter += 4;
+        }
+        if (quarter & 1) {
+            turn.box.w = height;
+            turn.box.h = width;
+            cosine = 0;
+            sine = quarter == 1 ? -1 : 1;
+        } else {
+            turn.box.w = width;
+            turn.box.h = height;
+            cosine = quarter == 0 ? 1 : -1;
+            sine = 0;
+        }
+        turn.quarter = quarter;
+    }
+    turn.sine = int(sine * 65536.0);
+    turn.cosine = int(cosine * 65536.0);
+    return turn;
+}
+
+// The source pixel for (x, y) of the turned box, for a whole number of quarters (a plain move of pixels).
+inline const std::uint8_t* quarterSource(const View& v, int quarter, bool upsideDown, int x, int y) {
+    int sx = 0, sy = 0;
+    switch (quarter) {
+    case 0:
+        sx = x;
+        sy = upsideDown ? v.height - 1 - y : y;
+        break;
+    case 1:
+        sx = y;
+        sy = upsideDown ? x : v.height - 1 - x;
+        break;
+    case 2:
+        sx = v.width - 1 - x;
+        sy = upsideDown ? y : v.height - 1 - y;
+        break;
+    default:
+        sx = v.width - 1 - y;
+        sy = upsideDown ? v.height - 1 - x : x;
+        break;
+    }
+    return v.rgba + std::size_t(sy) * std::size_t(v.pitch) + std::size_t(sx) * 4;
+}
+
+// ----- the additive blend -----
+
+struct Channels {
+    int r, g, b;
+    std::uint32_t keep; // the bits of the target pixel that stay (alpha or padding)
+};
+
+// Adds an RGBA texel, modulated as SDL modulates (whole-number division by 255 at each step), into a pixel.
+inline void addTexel(std::uint32_t& pixel, const std::uint8_t* texel, Color4B mod, const Channels& ch) {
+    const unsigned alpha = unsigned(texel[3]) * mod.a / 255;
+    if (alpha == 0) {
+        return; // adds nothing
+    }
+    unsigned r = unsigned(texel[0]) * mod.r / 255, g = unsigned(texel[1]) * mod.g / 255,
+             b = unsigned(texel[2]) * mod.b / 255;
+    if (alpha < 255) {
+        r = r * alpha / 255;
+        g = g * alpha / 255;
+        b = b * alpha / 255;
+    }
+    const std::uint32_t d = pixel;
+    r = std::min(255u, r + ((d >> ch.r) & 255u));
+    g = std::min(255u, g + ((d >> ch.g) & 255u));
+    b = std::min(255u, b + ((d >> ch.b) & 255u));
+    pixel = (d & ch.keep) | (r << ch.r) | (g << ch.g) | (b << ch.b);
+}
+
+bool byteChannel(Uint32 mask, Uint8 shift, Uint8 loss) {
+    return loss == 0 && shift % 8 == 0 && mask == (Uint32(255) << shift);
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+} // namespace
+
+bool SpriteBlitter::canDrawInto(const SDL_PixelFormat* f) {
+    return f && f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift, f->Rloss) &&
+           byteChannel(f->Gmask, f->Gshift, f->Gloss) && byteChannel(f->Bmask, f->Bshift, f->Bloss);
+}
+
+bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy) {
+    const SDL_Rect& src = copy.source;
+    const SDL_Rect& dst = copy.target;
+    if (!target.pixels || !canDrawInto(target.format) || !picture.rgba || src.w <= 0 || src.h <= 0 || src.x < 0 ||
+        src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height || dst.w <= 0 || dst.h <= 0 ||
+        dst.w > 0xFFFF || dst.h > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF) {
+        return false;
+    }
+    const SDL_Rect bounds{0, 0, target.width, target.height};
+    const SDL_Rect clip = intersect(target.clip, bounds);
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true; // a clip of nothing: SDL draws nothing either
+    }
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if (!copy.turned && scaled && inside(dst, bounds) && !inside(dst, clip)) {
+        return false; // SDL rescales a rounded part of the source here
+    }
+    const Channels ch{target.format->Rshift, target.format->Gshift, target.format->Bshift,
+                      ~(target.format->Rmask | target.format->Gmask | target.format->Bmask)};
+
+    // Where the (turned) picture lands, and the part of it that shows.
+    Turn turn;
+    SDL_Rect box = dst;
+    if (copy.turned) {
+        turn = turnFor(dst.w, dst.h, copy.degreesClockwise, double(float(dst.w) / 2.0f),
+                       double(float(dst.h) / 2.0f));
+        box = SDL_Rect{dst.x + turn.box.x, dst.y + turn.box.y, turn.box.w, turn.box.h};
+    }
+    const SDL_Rect shown = intersect(box, clip);
+    if (shown.w <= 0 || shown.h <= 0) {
+        return true; // nothing shows: SDL draws nothing either
+    }
+
+    View scaledView;
+    if (scaled) {
+        scaledView = scaleLinear(picture, src, dst.w, dst.h, m_scaled, m_columns);
+    } else {
+        scaledView = View{picture.rgba + (std::size_t(src.y) * std::size_t(picture.width) + std::size_t(src.x)) * 4,
+                          src.w, src.h, picture.width * 4};
+    }
+
+    const Color4B mod = copy.colour;
+    for (int ty = shown.y; ty < shown.y + shown.h; ++ty) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + std::size_t(ty) * std::size_t(target.pitch));
+        const int y = ty - box.y;
+        if (!copy.turned) {
+            const std::uint8_t* texel = scaledView.rgba + std::size_t(y) * std::size_t(scaledView.pitch) +
+                                        std::size_t(shown.x - box.x) * 4;
+            for (int tx = shown.x; tx < shown.x + shown.w; ++tx, texel += 4) {
+                addTexel(row[tx], texel, mod, ch);
+            }
+            continue;
+        }
+        if (turn.quarter >= 0) {
+            for (int tx = shown.x; tx < shown.x + shown.w; ++tx) {
+                addTexel(row[tx], quarterSource(scaledView, turn.quarter, copy.upsideDown, tx - box.x, y), mod, ch);
+            }
+            continue;
+        }
+        // Smoothed turn: SDL walks the source in 16.16 steps from the centre of each row's first pixel and
+        // leaves every pixel whose 2 x 2 neighbourhood is not wholly inside the picture empty.
+        const float centreX = float(dst.w) / 2.0f, centreY = float(dst.h) / 2.0f;
+        const double srcX = double(turn.box.x) + 0 + 0.5 - double(centreX);
+        const double srcY = double(turn.box.y) + y + 0.5 - double(centreY);
+        const int cx = int(double(centreX) * 65536.0), cy = int(double(centreY) * 65536.0);
+        constexpr int half = 1 << 15;
+        const int skip = shown.x - box.x;
+        int sdx = int((turn.cosine * srcX - turn.sine * srcY) + cx - half) + skip * turn.cosine;
+        int sdy = int((turn.sine * srcX + turn.cosine * srcY) + cy - half) + skip * turn.sine;
+        const int lastX = scaledView.width - 1, lastY = scaledView.height - 1;
+        for (int tx = shown.x; tx < shown.x + shown.w; ++tx, sdx += turn.cosine, sdy += turn.sine) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if (copy.upsideDown) {
+                dy = lastY - dy;
+            }
+            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
+                continue;
+            }
+            const std::uint8_t* p = scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
+            const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
+            if (copy.upsideDown) {
+                std::swap(c00, c10);
+                std::swap(c01, c11);
+            }
+            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            std::uint8_t texel[4];
+            for (int k = 0; k < 4; ++k) {
+                const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
+                const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
+                texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
+            }
+            addTexel(row[tx], texel, mod, ch);
+        }
+    }
+    return true;
+}
+
+} // namespace eng::sdl_internal

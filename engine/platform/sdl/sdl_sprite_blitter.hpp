@@ -1,0 +1,67 @@
+// Additive sprites drawn straight into a 32-bit surface, for the software renderer, giving the very pixels that
+// SDL's software renderer gives for the same SDL_RenderCopy / SDL_RenderCopyEx of a linearly filtered texture in
+// SDL_BLENDMODE_ADD with colour and alpha modulation. SDL draws each such copy in three passes over scratch
+// surfaces that it allocates and frees every time (scale, turn, then a generic blit that decides per pixel what
+// to do); a frame of the song's busiest stretch has well over a thousand of them. Here the scale goes into one
+// reused buffer, the turn and the blend are one pass, only the pixels that show are visited, and a sprite that
+// misses the clip costs nothing.
+//
+// Implemented features:
+//  [X] Scaling with SDL's linear filter (the same fixed-point weights and rounding), or none at the same size
+//  [X] Turns by any angle with SDL's smoothed rotation, quarter turns as exact pixel moves, mirroring upside down
+//  [X] Colour and alpha modulation and the additive blend with SDL's integer arithmetic
+//  [X] Targets whose red, green and blue are whole bytes of a 32-bit pixel (alpha is left as it is)
+//  [X] Clipping to the target and to a clip rectangle
+//  [ ] A straight (unturned) scaled copy that a clip rectangle inside the target cuts: SDL scales a rounded part
+//      of the source then, which is not reproduced; the call declines and the caller leaves it to SDL
+#pragma once
+
+#include "engine/math.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace eng::sdl_internal {
+
+// A picture's texels: R, G, B, A bytes, `width * 4` bytes a row.
+struct SpritePixels {
+    const std::uint8_t* rgba = nullptr;
+    int width = 0, height = 0;
+};
+
+// What is drawn into: 32-bit pixels, `pitch` bytes a row, in `format`. Only `clip` (within the target) is written.
+struct SpriteTarget {
+    std::uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+    const SDL_PixelFormat* format = nullptr;
+    SDL_Rect clip{};
+};
+
+// One copy as it would be handed to SDL: the source rectangle in texels, the target rectangle in whole pixels
+// (before the turn, which is about its centre), and the texture's colour and alpha modulation.
+struct SpriteCopy {
+    SDL_Rect source{};
+    SDL_Rect target{};
+    bool turned = false;         // drawn as SDL_RenderCopyEx would draw it, otherwise as SDL_RenderCopy
+    double degreesClockwise = 0; // only when turned
+    bool upsideDown = false;     // SDL_FLIP_VERTICAL, only when turned
+    Color4B colour;
+};
+
+class SpriteBlitter {
+public:
+    // Whether `format` is one drawAdditive can write.
+    static bool canDrawInto(const SDL_PixelFormat* format);
+
+    // Adds the copy into the target. False when the copy is one it does not reproduce (see the list above) or the
+    // arguments make no sense; nothing is drawn then, and SDL should draw it.
+    [[nodiscard]] bool drawAdditive(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy);
+
+private:
+    std::vector<std::uint8_t> m_scaled; // the source rectangle scaled to the target rectangle's size
+    std::vector<int> m_columns;         // per target column: left texel and weight of the right one
+};
+
+} // namespace eng::sdl_internal
