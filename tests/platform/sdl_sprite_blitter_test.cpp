@@ -76,18 +76,41 @@ std::vector<Case> cases() {
         {.name = "half", .source = all, .target = {30, 20, 41, 27}, .turned = true, .degrees = 180, .colour = gold},
         {.name = "three quarters", .source = all, .target = {30, 20, 41, 27}, .turned = true, .degrees = -90},
         {.name = "mirrored", .source = all, .target = {30, 20, 41, 27}, .turned = true, .upsideDown = true},
-        {.name = "mirrored quarter", .source = all, .target = {30, 20, 41, 27}, .turned = true, .degrees = 90,
+        {.name = "mirrored quarter",
+         .source = all,
+         .target = {30, 20, 41, 27},
+         .turned = true,
+         .degrees = 90,
          .upsideDown = true},
-        {.name = "mirrored and turned", .source = {2, 2, 28, 20}, .target = {30, 20, 37, 33}, .turned = true,
-         .degrees = 63, .upsideDown = true, .colour = faint},
+        {.name = "mirrored and turned",
+         .source = {2, 2, 28, 20},
+         .target = {30, 20, 37, 33},
+         .turned = true,
+         .degrees = 63,
+         .upsideDown = true,
+         .colour = faint},
         {.name = "turned over the corner", .source = all, .target = {-20, 70, 44, 36}, .turned = true, .degrees = 45},
-        {.name = "turned, clipped", .source = all, .target = {30, 20, 44, 36}, .turned = true, .degrees = 20,
-         .clipped = true, .clip = {35, 25, 30, 20}},
-        {.name = "same size, clipped", .source = all, .target = {30, 20, kPictureW, kPictureH}, .clipped = true,
+        {.name = "turned, clipped",
+         .source = all,
+         .target = {30, 20, 44, 36},
+         .turned = true,
+         .degrees = 20,
+         .clipped = true,
+         .clip = {35, 25, 30, 20}},
+        {.name = "same size, clipped",
+         .source = all,
+         .target = {30, 20, kPictureW, kPictureH},
+         .clipped = true,
          .clip = {40, 0, 100, 30}},
-        {.name = "scaled over the edge, clipped", .source = all, .target = {100, 10, 40, 30}, .clipped = true,
+        {.name = "scaled over the edge, clipped",
+         .source = all,
+         .target = {100, 10, 40, 30},
+         .clipped = true,
          .clip = {20, 15, 90, 50}},
-        {.name = "scaled, clipped to nothing", .source = all, .target = {10, 10, 40, 30}, .clipped = true,
+        {.name = "scaled, clipped to nothing",
+         .source = all,
+         .target = {10, 10, 40, 30},
+         .clipped = true,
          .clip = {0, 0, 0, 0}},
     };
 }
@@ -99,7 +122,8 @@ protected:
         ASSERT_NE(m_surface, nullptr);
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         ASSERT_NE(m_renderer, nullptr);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPictureW, kPictureH);
+        m_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPictureW, kPictureH);
         ASSERT_NE(m_texture, nullptr);
         SDL_UpdateTexture(m_texture, nullptr, m_picture.data(), kPictureW * 4);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);

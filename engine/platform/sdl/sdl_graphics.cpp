@@ -17,6 +17,8 @@
 //      or left for another target, leaving out everything drawn before the last opaque picture that covers the
 //      whole screen
 //  [X] Opaque pictures at full alpha drawn without blending (the same picture, without reading the target)
+//  [X] Software renderer: additive copies on the screen drawn by our own blitter into the screen's pixels, the
+//      same picture as SDL's at a fraction of the cost (sdl_software_sprites.hpp)
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
 //      colour already multiplied by its alpha, so it comes out a little darker when the target is drawn. The
@@ -24,6 +26,7 @@
 //  [ ] Restoring render-target contents after a device reset (SDL_RENDER_TARGETS_RESET): not seen on desktop GL
 #include "engine/log.hpp"
 #include "sdl/sdl_internal.hpp"
+#include "sdl/sdl_software_sprites.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -68,9 +71,13 @@ void nudgeQuarterTurns(std::vector<SDL_Vertex>& triangles) {
 
 class SdlGraphics final : public GraphicsDevice {
 public:
-    SdlGraphics(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {
+    SdlGraphics(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* screen)
+        : m_renderer(renderer), m_window(window) {
         SDL_RendererInfo info{};
         m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (m_software) {
+            m_sprites = std::make_unique<SoftwareSprites>(renderer, window, screen);
+        }
         if (m_window && !m_software && info.name &&
             (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0)) {
             // The renderer's own context is current on this thread once it exists.
@@ -120,6 +127,7 @@ public:
             return;
         }
         Entry& entry = found->second;
+        forgetPixels(entry.texture);
         if (entry.width != image.width || entry.height != image.height) {
             SDL_Texture* replacement = makeTexture(
                 image.width, image.height, entry.isTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC);
@@ -145,6 +153,7 @@ public:
         if (m_target == handle) {
             setRenderTarget(0);
         }
+        forgetPixels(found->second.texture);
         SDL_DestroyTexture(found->second.texture);
         m_textures.erase(found);
     }
@@ -293,7 +302,7 @@ public:
         }
         SDL_Texture* texture = nullptr;
         int texW = 1, texH = 1;
-        bool opaque = false;
+        bool opaque = false, isTarget = false;
         if (handle != 0) {
             auto found = m_textures.find(handle);
             if (found == m_textures.end()) {
@@ -303,6 +312,7 @@ public:
             texW = found->second.width;
             texH = found->second.height;
             opaque = found->second.opaque;
+            isTarget = found->second.isTarget;
         }
         if (recording()) {
             // An opaque picture over the whole screen hides everything drawn before it in the frame.
@@ -335,6 +345,11 @@ public:
             drawQuadsAsGeometry(handle, vertices + runStart * 4, q - runStart, blend);
             runStart = q + 1;
             const bool replaces = opaque && mode == SDL_BLENDMODE_BLEND && quad[0].color.a == 255;
+            // Render targets change under their texels, so only pictures take the own path.
+            if (mode == SDL_BLENDMODE_ADD && texture && !isTarget && m_target == 0 &&
+                drawOwnAdditive(texture, texW, texH, quad[0].color, copy)) {
+                continue;
+            }
             drawCopy(texture, replaces ? SDL_BLENDMODE_NONE : mode, quad[0].color, copy);
         }
         drawQuadsAsGeometry(handle, vertices + runStart * 4, quadCount - runStart, blend);
@@ -556,6 +571,27 @@ private:
         return out.target.w > 0 && out.target.h > 0;
     }
 
+    bool drawOwnAdditive(SDL_Texture* texture, int texW, int texH, Color4B colour, const Copy& copy) {
+        if (!m_sprites) {
+            return false;
+        }
+        // The rectangle as SDL's software renderer takes it from SDL_RenderCopyF: whole pixels, cut towards zero.
+        const SDL_Rect target{int(copy.target.x), int(copy.target.y), int(copy.target.w), int(copy.target.h)};
+        return m_sprites->drawAdditive(texture, texW, texH,
+                                       SpriteCopy{.source = copy.source,
+                                                  .target = target,
+                                                  .turned = copy.turned,
+                                                  .degreesClockwise = copy.degreesClockwise,
+                                                  .upsideDown = copy.mirrored,
+                                                  .colour = colour});
+    }
+
+    void forgetPixels(SDL_Texture* texture) {
+        if (m_sprites) {
+            m_sprites->forget(texture);
+        }
+    }
+
     void drawCopy(SDL_Texture* texture, SDL_BlendMode mode, Color4B colour, const Copy& copy) {
         if (!texture) {
             // Plain colour: a filled rectangle, or the white texel turned.
@@ -756,7 +792,8 @@ private:
     std::unordered_map<TextureHandle, Entry> m_textures;
     TextureHandle m_nextHandle = 1;
     TextureHandle m_target = 0;
-    SDL_Texture* m_white = nullptr; // for plain-colour geometry
+    SDL_Texture* m_white = nullptr;             // for plain-colour geometry
+    std::unique_ptr<SoftwareSprites> m_sprites; // software renderer: our own additive copies
     std::vector<float> m_uvScratch;
     std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
     std::vector<int> m_quadIndices;  // 0, 1, 2, 0, 2, 3 for quad after quad
@@ -811,8 +848,8 @@ void appendSplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Ver
     split(a, b, c, 0, out);
 }
 
-std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window) {
-    return std::make_unique<SdlGraphics>(renderer, window);
+std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* screen) {
+    return std::make_unique<SdlGraphics>(renderer, window, screen);
 }
 
 } // namespace eng::sdl_internal

@@ -16,8 +16,9 @@ struct SDL_Window;
 namespace eng::sdl_internal {
 
 // Drawing through an SDL_Renderer that the caller owns and keeps alive longer than the device. `window` is null
-// offscreen (present() then does nothing).
-std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window);
+// offscreen (present() then does nothing); `screen` is then the surface a software renderer was made for.
+std::unique_ptr<GraphicsDevice> createGraphics(SDL_Renderer* renderer, SDL_Window* window,
+                                               SDL_Surface* screen = nullptr);
 std::unique_ptr<ImageCodec> createImageCodec();
 std::unique_ptr<FontRasterizer> createFonts();
 // The SDL2_mixer device; nullptr (logged) when no audio device opens, even on the dummy driver.

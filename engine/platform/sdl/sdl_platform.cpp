@@ -78,7 +78,7 @@ public:
             ENG_LOG(Error, "RENDER", "cannot start the software renderer: %s", SDL_GetError());
             return false;
         }
-        m_graphics = sdl_internal::createGraphics(m_renderer, nullptr);
+        m_graphics = sdl_internal::createGraphics(m_renderer, nullptr, m_surface);
         m_graphics->clear(Color4B{0, 0, 0, 255});
         m_audio = createRecordingAudio();
         m_shell = std::make_unique<InertShell>();

@@ -258,8 +258,7 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
     Turn turn;
     SDL_Rect box = dst;
     if (copy.turned) {
-        turn = turnFor(dst.w, dst.h, copy.degreesClockwise, double(float(dst.w) / 2.0f),
-                       double(float(dst.h) / 2.0f));
+        turn = turnFor(dst.w, dst.h, copy.degreesClockwise, double(float(dst.w) / 2.0f), double(float(dst.h) / 2.0f));
         box = SDL_Rect{dst.x + turn.box.x, dst.y + turn.box.y, turn.box.w, turn.box.h};
     }
     const SDL_Rect shown = intersect(box, clip);
@@ -280,8 +279,8 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + std::size_t(ty) * std::size_t(target.pitch));
         const int y = ty - box.y;
         if (!copy.turned) {
-            const std::uint8_t* texel = scaledView.rgba + std::size_t(y) * std::size_t(scaledView.pitch) +
-                                        std::size_t(shown.x - box.x) * 4;
+            const std::uint8_t* texel =
+                scaledView.rgba + std::size_t(y) * std::size_t(scaledView.pitch) + std::size_t(shown.x - box.x) * 4;
             for (int tx = shown.x; tx < shown.x + shown.w; ++tx, texel += 4) {
                 addTexel(row[tx], texel, mod, ch);
             }
@@ -312,7 +311,8 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
             if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
                 continue;
             }
-            const std::uint8_t* p = scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
+            const std::uint8_t* p =
+                scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
             const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
             if (copy.upsideDown) {
                 std::swap(c00, c10);
