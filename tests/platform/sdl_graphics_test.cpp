@@ -496,4 +496,49 @@ TEST_F(SdlHeldDrawingTest, HeldDrawingKeepsItsOrderAcrossUpdatesTargetsAndClips)
     EXPECT_TRUE(near(gfx().readPixels().pixel(36, 36), green));
 }
 
+// The software device draws additive copies on the screen itself, from texels it read back: they must still meet
+// SDL's drawing in order, show a picture's new pixels after an update, and read a render target afresh each time.
+TEST_F(SdlHeldDrawingTest, OwnAdditiveCopiesKeepOrderAndFollowChangedPictures) {
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, grey{128, 128, 128, 255};
+    const eng::TextureHandle back = gfx().createTexture(solidImage(4, 4, grey));
+    const eng::TextureHandle cover = gfx().createTexture(solidImage(2, 2, blue));
+    const eng::TextureHandle spot = gfx().createTexture(solidImage(2, 2, red));
+    const eng::TextureHandle target = gfx().createRenderTarget(8, 8);
+    ASSERT_NE(target, 0u);
+    gfx().setRenderTarget(target);
+    gfx().clear(blue);
+    gfx().setRenderTarget(0);
+
+    gfx().clear({0, 0, 0, 255});
+    rect(back, 0, 0, kSize, kSize);
+    rect(spot, 0, 0, 8, 8, {255, 255, 255, 255}, BlendMode::Additive);
+    rect(cover, 4, 0, 8, 8); // over the right half of the additive spot
+    gfx().updateTexture(spot, solidImage(2, 2, green));
+    rect(spot, 8, 0, 16, 8, {255, 255, 255, 255}, BlendMode::Additive);
+    rect(target, 16, 0, 24, 8, {255, 255, 255, 255}, BlendMode::Additive);
+    gfx().setRenderTarget(target);
+    gfx().clear(red);
+    gfx().setRenderTarget(0);
+    rect(target, 24, 0, 32, 8, {255, 255, 255, 255}, BlendMode::Additive);
+    rect(spot, 32, 0, 40, 8, {255, 255, 255, 128}, BlendMode::Additive); // half its light
+    const Image shot = gfx().readPixels();
+
+    const struct {
+        const char* what;
+        int x, y;
+        Color4B expected;
+    } cases[] = {
+        {"added to the cover", 2, 4, {255, 128, 128, 255}},
+        {"covered by what came after it", 6, 4, blue},
+        {"the picture's new pixels", 12, 4, {128, 255, 128, 255}},
+        {"a render target", 20, 4, {128, 128, 255, 255}},
+        {"the render target's new pixels", 28, 4, {255, 128, 128, 255}},
+        {"faint", 36, 4, {128, 255, 128, 255}},
+        {"untouched cover", 40, 40, grey},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(near(at(shot, c.x, c.y), c.expected)) << c.what;
+    }
+}
+
 } // namespace
