@@ -45,6 +45,7 @@ const SoftwareSprites::Picture& SoftwareSprites::pictureOf(SDL_Texture* texture,
                 SDL_GetError());
     } else {
         picture.rgba = std::move(rgba);
+        picture.id = ++m_lastId;
     }
     SDL_SetRenderTarget(m_renderer, previous);
     if (scratch) {
@@ -80,7 +81,7 @@ bool SoftwareSprites::drawAdditive(SDL_Texture* texture, int width, int height, 
                               .pitch = surface->pitch,
                               .format = surface->format,
                               .clip = clip};
-    return m_blitter.drawAdditive(target, SpritePixels{picture.rgba.data(), width, height}, copy);
+    return m_blitter.drawAdditive(target, SpritePixels{picture.rgba.data(), width, height, picture.id}, copy);
 }
 
 } // namespace eng::sdl_internal

@@ -39,6 +39,7 @@ public:
 private:
     struct Picture {
         std::vector<std::uint8_t> rgba; // empty: could not be read, drawn by SDL
+        std::uint64_t id = 0;           // never used for other texels, even after the texture goes
     };
     const Picture& pictureOf(SDL_Texture* texture, int width, int height);
     SDL_Surface* screenSurface();
@@ -47,6 +48,7 @@ private:
     SDL_Window* m_window;
     SDL_Surface* m_screen;
     std::unordered_map<SDL_Texture*, Picture> m_pictures;
+    std::uint64_t m_lastId = 0;
     SpriteBlitter m_blitter;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace eng::sdl_internal {
 namespace {
@@ -68,7 +69,7 @@ Tap tapAt(const Axis& axis, int i, int targetCount, int sourceCount) {
 }
 
 // Scales `source` (a rectangle of `picture`) to width x height into `out`.
-View scaleLinear(const SpritePixels& picture, const SDL_Rect& source, int width, int height,
+void scaleLinear(const SpritePixels& picture, const SDL_Rect& source, int width, int height,
                  std::vector<std::uint8_t>& out, std::vector<int>& columns) {
     const std::size_t pitch = std::size_t(picture.width) * 4;
     const std::uint8_t* origin = picture.rgba + std::size_t(source.y) * pitch + std::size_t(source.x) * 4;
@@ -98,7 +99,6 @@ View scaleLinear(const SpritePixels& picture, const SDL_Rect& source, int width,
             }
         }
     }
-    return View{out.data(), width, height, width * 4};
 }
 
 // ----- the turn -----
@@ -229,6 +229,36 @@ bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
 
 } // namespace
 
+std::size_t SpriteBlitter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>{}(k.id);
+    for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height}) {
+        h = h * 1000003u ^ std::hash<int>{}(v);
+    }
+    return h;
+}
+
+const std::vector<std::uint8_t>& SpriteBlitter::scaled(const SpritePixels& picture, const SDL_Rect& source, int width,
+                                                       int height) {
+    if (picture.id == 0) {
+        scaleLinear(picture, source, width, height, m_scratch, m_columns);
+        return m_scratch;
+    }
+    const ScaledKey key{picture.id, source.x, source.y, source.w, source.h, width, height};
+    if (auto found = m_stored.find(key); found != m_stored.end()) {
+        return found->second;
+    }
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (m_storedBytes + bytes > kMaxStoredBytes) {
+        // Starting again is simpler than ranking entries, and a frame's particles fill it again in a few sizes.
+        m_stored.clear();
+        m_storedBytes = 0;
+    }
+    std::vector<std::uint8_t>& out = m_stored[key];
+    scaleLinear(picture, source, width, height, out, m_columns);
+    m_storedBytes += bytes;
+    return out;
+}
+
 bool SpriteBlitter::canDrawInto(const SDL_PixelFormat* f) {
     return f && f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift, f->Rloss) &&
            byteChannel(f->Gmask, f->Gshift, f->Gloss) && byteChannel(f->Bmask, f->Bshift, f->Bloss);
@@ -247,8 +277,8 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
     if (clip.w <= 0 || clip.h <= 0) {
         return true; // a clip of nothing: SDL draws nothing either
     }
-    const bool scaled = src.w != dst.w || src.h != dst.h;
-    if (!copy.turned && scaled && inside(dst, bounds) && !inside(dst, clip)) {
+    const bool resized = src.w != dst.w || src.h != dst.h;
+    if (!copy.turned && resized && inside(dst, bounds) && !inside(dst, clip)) {
         return false; // SDL rescales a rounded part of the source here
     }
     const Channels ch{target.format->Rshift, target.format->Gshift, target.format->Bshift,
@@ -267,8 +297,8 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
     }
 
     View scaledView;
-    if (scaled) {
-        scaledView = scaleLinear(picture, src, dst.w, dst.h, m_scaled, m_columns);
+    if (resized) {
+        scaledView = View{scaled(picture, src, dst.w, dst.h).data(), dst.w, dst.h, dst.w * 4};
     } else {
         scaledView = View{picture.rgba + (std::size_t(src.y) * std::size_t(picture.width) + std::size_t(src.x)) * 4,
                           src.w, src.h, picture.width * 4};
@@ -314,6 +344,9 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
             const std::uint8_t* p =
                 scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
             const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
+            if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
+                continue; // four clear texels interpolate to clear, which adds nothing
+            }
             if (copy.upsideDown) {
                 std::swap(c00, c10);
                 std::swap(c01, c11);

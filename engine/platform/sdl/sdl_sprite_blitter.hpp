@@ -12,6 +12,7 @@
 //  [X] Colour and alpha modulation and the additive blend with SDL's integer arithmetic
 //  [X] Targets whose red, green and blue are whole bytes of a 32-bit pixel (alpha is left as it is)
 //  [X] Clipping to the target and to a clip rectangle
+//  [X] Scaled pictures kept for the next copy of the same size (particles come in a few sizes), within a bound
 //  [ ] A straight (unturned) scaled copy that a clip rectangle inside the target cuts: SDL scales a rounded part
 //      of the source then, which is not reproduced; the call declines and the caller leaves it to SDL
 #pragma once
@@ -20,15 +21,19 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace eng::sdl_internal {
 
-// A picture's texels: R, G, B, A bytes, `width * 4` bytes a row.
+// A picture's texels: R, G, B, A bytes, `width * 4` bytes a row. `id` names these texels for the blitter's store
+// of scaled pictures: the same id must always come with the same texels (0: nothing is stored).
 struct SpritePixels {
     const std::uint8_t* rgba = nullptr;
     int width = 0, height = 0;
+    std::uint64_t id = 0;
 };
 
 // What is drawn into: 32-bit pixels, `pitch` bytes a row, in `format`. Only `clip` (within the target) is written.
@@ -59,9 +64,24 @@ public:
     // arguments make no sense; nothing is drawn then, and SDL should draw it.
     [[nodiscard]] bool drawAdditive(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy);
 
+    // Bytes of scaled pictures kept at most; past it the store starts again empty.
+    static constexpr std::size_t kMaxStoredBytes = 8u << 20;
+
 private:
-    std::vector<std::uint8_t> m_scaled; // the source rectangle scaled to the target rectangle's size
-    std::vector<int> m_columns;         // per target column: left texel and weight of the right one
+    struct ScaledKey {
+        std::uint64_t id;
+        int x, y, w, h, width, height; // source rectangle, scaled size
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    const std::vector<std::uint8_t>& scaled(const SpritePixels& picture, const SDL_Rect& source, int width, int height);
+
+    std::unordered_map<ScaledKey, std::vector<std::uint8_t>, ScaledKeyHash> m_stored;
+    std::size_t m_storedBytes = 0;
+    std::vector<std::uint8_t> m_scratch; // a scaled picture not stored (no id)
+    std::vector<int> m_columns;          // per target column: the two texels and the weight of the second
 };
 
 } // namespace eng::sdl_internal
