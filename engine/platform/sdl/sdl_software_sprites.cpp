@@ -63,6 +63,11 @@ bool SoftwareSprites::drawAdditive(SDL_Texture* texture, int width, int height, 
     if (!surface || SDL_MUSTLOCK(surface) || !SpriteBlitter::canDrawInto(surface->format) ||
         SDL_GetRendererOutputSize(m_renderer, &outputW, &outputH) != 0 || outputW != surface->w ||
         outputH != surface->h) {
+        if (!m_declineLogged) {
+            m_declineLogged = true;
+            ENG_LOG(Info, "RENDER", "screen surface (%s) not drawn into directly: SDL draws the additive copies",
+                    surface ? SDL_GetPixelFormatName(surface->format->format) : "none");
+        }
         return false;
     }
     const Picture& picture = pictureOf(texture, width, height);

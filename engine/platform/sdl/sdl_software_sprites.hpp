@@ -49,6 +49,7 @@ private:
     SDL_Surface* m_screen;
     std::unordered_map<SDL_Texture*, Picture> m_pictures;
     std::uint64_t m_lastId = 0;
+    bool m_declineLogged = false;
     SpriteBlitter m_blitter;
 };
 
