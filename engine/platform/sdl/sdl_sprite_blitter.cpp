@@ -103,6 +103,8 @@ void scaleLinear(const SpritePixels& picture, const SDL_Rect& source, int width,
 
 // ----- the turn -----
 
+constexpr int kMaxTurnedSize = 16384; // pixels a side
+
 // How SDL lays out a picture of width x height turned about `centre` (in its own pixels): the bounding box of the
 // turned picture relative to the target rectangle's corner, the 16.16 sine and cosine it steps with, and the
 // quarter (0..3) when the angle is a whole number of quarters, which SDL moves pixels for without filtering.
@@ -239,7 +241,8 @@ std::size_t SpriteBlitter::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 const std::vector<std::uint8_t>& SpriteBlitter::scaled(const SpritePixels& picture, const SDL_Rect& source, int width,
                                                        int height) {
-    if (picture.id == 0) {
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (picture.id == 0 || bytes > kMaxStoredBytes / 4) {
         scaleLinear(picture, source, width, height, m_scratch, m_columns);
         return m_scratch;
     }
@@ -247,7 +250,6 @@ const std::vector<std::uint8_t>& SpriteBlitter::scaled(const SpritePixels& pictu
     if (auto found = m_stored.find(key); found != m_stored.end()) {
         return found->second;
     }
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     if (m_storedBytes + bytes > kMaxStoredBytes) {
         // Starting again is simpler than ranking entries, and a frame's particles fill it again in a few sizes.
         m_stored.clear();
@@ -276,6 +278,9 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
     const SDL_Rect clip = intersect(target.clip, bounds);
     if (clip.w <= 0 || clip.h <= 0) {
         return true; // a clip of nothing: SDL draws nothing either
+    }
+    if (copy.turned && (dst.w > kMaxTurnedSize || dst.h > kMaxTurnedSize)) {
+        return false; // keeps the 16.16 walk through the source within an int
     }
     const bool resized = src.w != dst.w || src.h != dst.h;
     if (!copy.turned && resized && inside(dst, bounds) && !inside(dst, clip)) {

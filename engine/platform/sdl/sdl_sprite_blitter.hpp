@@ -9,6 +9,7 @@
 // Implemented features:
 //  [X] Scaling with SDL's linear filter (the same fixed-point weights and rounding), or none at the same size
 //  [X] Turns by any angle with SDL's smoothed rotation, quarter turns as exact pixel moves, mirroring upside down
+//      (turned pictures up to 16384 pixels a side)
 //  [X] Colour and alpha modulation and the additive blend with SDL's integer arithmetic
 //  [X] Targets whose red, green and blue are whole bytes of a 32-bit pixel (alpha is left as it is)
 //  [X] Clipping to the target and to a clip rectangle
