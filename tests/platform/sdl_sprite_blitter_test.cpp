@@ -60,6 +60,9 @@ std::vector<Case> cases() {
         {.name = "same size", .source = all, .target = {10, 12, kPictureW, kPictureH}},
         {.name = "part of the picture", .source = {5, 3, 17, 11}, .target = {40, 30, 17, 11}},
         {.name = "enlarged", .source = all, .target = {20, 10, 71, 50}},
+        // Two parts of the picture scaled to one size: the store of scaled pictures must tell them apart.
+        {.name = "top left part enlarged", .source = {0, 0, 16, 12}, .target = {60, 50, 40, 30}},
+        {.name = "middle part enlarged", .source = {8, 6, 16, 12}, .target = {60, 50, 40, 30}},
         {.name = "reduced", .source = all, .target = {30, 20, 9, 7}},
         {.name = "one pixel", .source = all, .target = {60, 40, 1, 1}},
         {.name = "from one texel", .source = {16, 12, 1, 1}, .target = {50, 20, 9, 6}},
@@ -176,7 +179,7 @@ protected:
                               .degreesClockwise = c.degrees,
                               .upsideDown = c.upsideDown,
                               .colour = c.colour};
-        drawn = m_blitter.drawAdditive(target, SpritePixels{m_picture.data(), kPictureW, kPictureH}, copy);
+        drawn = m_blitter.drawAdditive(target, SpritePixels{m_picture.data(), kPictureW, kPictureH, 1}, copy);
         return pixels;
     }
 
@@ -214,15 +217,18 @@ protected:
 };
 
 TEST_P(SpriteBlitterTest, GivesSdlsPicture) {
-    for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> expected = drawnBySdl(c);
-        bool drawn = false;
-        const std::vector<std::uint8_t> actual = drawnByBlitter(c, drawn);
-        ASSERT_TRUE(drawn);
-        int largest = 0, differing = 0;
-        compare(actual, expected, largest, differing);
-        EXPECT_EQ(largest, 0) << differing << " pixels differ";
+    // Twice through the table: the second time the scaled pictures come from the blitter's store.
+    for (const int round : {1, 2}) {
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.name + (round == 1 ? "" : ", again"));
+            const std::vector<std::uint8_t> expected = drawnBySdl(c);
+            bool drawn = false;
+            const std::vector<std::uint8_t> actual = drawnByBlitter(c, drawn);
+            ASSERT_TRUE(drawn);
+            int largest = 0, differing = 0;
+            compare(actual, expected, largest, differing);
+            EXPECT_EQ(largest, 0) << differing << " pixels differ";
+        }
     }
 }
 
