@@ -65,8 +65,9 @@ public:
     // arguments make no sense; nothing is drawn then, and SDL should draw it.
     [[nodiscard]] bool drawAdditive(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy);
 
-    // Bytes of scaled pictures kept at most; past it the store starts again empty.
-    static constexpr std::size_t kMaxStoredBytes = 8u << 20;
+    // Bytes of scaled pictures kept at most (the song's busiest frames keep 0.7 MiB); past it the store starts
+    // again empty.
+    static constexpr std::size_t kMaxStoredBytes = 2u << 20;
 
 private:
     struct ScaledKey {
