@@ -10,6 +10,8 @@
                                   drawn by straight WebGL calls (ratio of medians, each drawing finished)
   bench/web_measure.py screenchange  the longest frame period over each screen change of a walk from the menu into
                                   the colouring book (tap to the new screen's first second), in the page
+  bench/web_measure.py save       the longest frame period while a drawing is saved: from the camera's tap in the
+                                  colouring book (after a stroke) until the PNG has been downloaded, and 0.5 s more
   bench/web_measure.py decode     one decode of each picture of the menu, the games dialog and the colouring book
                                   with the program's codec (median of 3 each; the median and the longest)
 
@@ -20,8 +22,10 @@ import argparse
 import gzip
 import json
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser"))
@@ -82,6 +86,37 @@ def screen_changes(page):
     return longest
 
 
+def saving(browser, page):
+    """The longest frame period (ms) from the camera's tap until the saved drawing has been downloaded, 0.5 s
+    after, and the time (ms) from the tap to the download's end."""
+    downloads = tempfile.mkdtemp(prefix="tavit-bench-downloads-")
+    try:
+        browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
+                                                     "eventsEnabled": True})
+        screen_changes(page)
+        time.sleep(1.0)
+        page.touch("touchStart", [design(420, 250)])
+        for i in range(1, 21):
+            time.sleep(0.03)
+            page.touch("touchMove", [design(420 + 15 * i, 250 + (25 if i % 2 else 0))])
+        page.touch("touchEnd", [])
+        time.sleep(1.0)
+        since = len(browser.events)
+        page.eval("Module.tavitFrameTimes = []")
+        tapped = page.eval("performance.now()")
+        page.touch("touchStart", [design(73, 519)])  # the camera
+        time.sleep(0.1)
+        page.touch("touchEnd", [])
+        browser.wait_event("Browser.downloadProgress", timeout=30, since=since,
+                           match=lambda p: p.get("state") == "completed")
+        downloaded = page.eval("performance.now()")
+        time.sleep(0.5)
+        times = page.eval("Module.tavitFrameTimes")
+        return max(b - a for a, b in zip(times, times[1:])), downloaded - tapped
+    finally:
+        shutil.rmtree(downloads, True)
+
+
 def decode_times(site, page):
     times = {}
     for folder in DECODE_FOLDERS:
@@ -120,7 +155,8 @@ def bytes_before_first_frame(site, browser, server):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing", "screenchange", "decode"])
+    parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing", "screenchange", "save",
+                                         "decode"])
     parser.add_argument("--site", default="build-web/site")
     parser.add_argument("--screen", default="menu", choices=["menu", "song_busy"])
     parser.add_argument("--runs", type=int, default=3)
@@ -157,6 +193,10 @@ def main():
                 figure = max(longest)
                 print("run %d: longest frame %.1f ms (by change: %s)"
                       % (run + 1, figure, ", ".join("%.1f" % ms for ms in longest)))
+            elif args.what == "save":
+                page = start(browser, server)
+                figure, took = saving(browser, page)
+                print("run %d: longest frame %.1f ms while saving (tap to download %.0f ms)" % (run + 1, figure, took))
             elif args.what == "decode":
                 page = start(browser, server)
                 times = decode_times(args.site, page)

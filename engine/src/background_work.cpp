@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 
 #include <atomic>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -58,6 +59,32 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
         raw->finished.store(true, std::memory_order_release);
     }
     m_jobs.push_back(std::move(job));
+}
+
+void BackgroundWork::runInSlices(std::function<bool(double budgetSeconds)> step, std::function<void()> done) {
+    if (m_executor) {
+        auto job = std::make_unique<Job>();
+        job->done = std::move(done);
+        Job* raw = job.get();
+        m_executor->startInSlices(std::move(step), [raw] { raw->finished.store(true, std::memory_order_release); });
+        m_jobs.push_back(std::move(job));
+        return;
+    }
+    run(
+        [step = std::move(step)] {
+            while (step && !step(std::numeric_limits<double>::infinity())) {
+            }
+        },
+        std::move(done));
+}
+
+void WorkExecutor::startInSlices(std::function<bool(double budgetSeconds)> step, std::function<void()> finished) {
+    start(
+        [step = std::move(step)] {
+            while (step && !step(std::numeric_limits<double>::infinity())) {
+            }
+        },
+        std::move(finished));
 }
 
 void BackgroundWork::deliverFinished() {

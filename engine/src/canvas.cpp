@@ -224,16 +224,23 @@ void Canvas::saveToFile(const std::string& path, SaveDone done) {
         std::string error;
     };
     auto outcome = std::make_shared<Outcome>();
-    ImageCodec* codec = &engine.platform().images();
     const std::uint64_t ticket = writeTurns().take();
-    // The pixels move into the worker; the canvas itself may be gone by the time it runs. Every ticket taken is
-    // served (even when there is nothing to write), or the saves after it would wait forever.
-    auto work = [outcome, codec, path, ticket, image = std::move(pixels)]() {
+    // The pixels move into the encoding; the canvas itself may be gone by the time it runs. A codec may encode in
+    // parts (a platform with one thread spreads them over frames); the file is written once it is whole. Every
+    // ticket taken is served (even when there is nothing to write), or the saves after it would wait forever.
+    std::shared_ptr<PngEncoding> encoding;
+    if (pixels.hasPixels()) {
+        encoding = engine.platform().images().startPngEncoding(std::move(pixels));
+    }
+    auto step = [outcome, encoding, path, ticket](double budgetSeconds) {
+        if (encoding && !encoding->encodeFor(budgetSeconds)) {
+            return false;
+        }
         std::optional<std::vector<std::uint8_t>> bytes;
         std::string error;
-        if (!image.hasPixels()) {
+        if (!encoding) {
             error = "nothing to save (no drawing device)";
-        } else if (bytes = codec->encodePng(image, error); !bytes) {
+        } else if (bytes = encoding->takeResult(error); !bytes) {
             error = "cannot encode: " + error;
         }
         writeTurns().inTurn(ticket, [&] {
@@ -248,6 +255,7 @@ void Canvas::saveToFile(const std::string& path, SaveDone done) {
             outcome->ok = true;
         });
         outcome->error = error;
+        return true;
     };
     auto finish = [outcome, path, done = std::move(done)]() {
         if (outcome->ok) {
@@ -261,7 +269,7 @@ void Canvas::saveToFile(const std::string& path, SaveDone done) {
             done(outcome->ok);
         }
     };
-    engine.work().run(std::move(work), std::move(finish));
+    engine.work().runInSlices(std::move(step), std::move(finish));
 }
 
 } // namespace eng

@@ -1,8 +1,9 @@
-// Pixel access on decoded images, the codec's default encoder and the box of a transformed rectangle.
+// Pixel access on decoded images, the codec's default encoders and the box of a transformed rectangle.
 #include "engine/math.hpp"
 #include "engine/platform.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -17,6 +18,39 @@ Color4B Image::pixel(int x, int y) const {
 std::optional<std::vector<std::uint8_t>> ImageCodec::encodePng(const Image&, std::string& error) {
     error = "this platform cannot encode pictures";
     return std::nullopt;
+}
+
+namespace {
+
+// The whole picture at the first call: a codec that encodes on worker threads needs no slices.
+class WholePngEncoding final : public PngEncoding {
+public:
+    WholePngEncoding(ImageCodec& codec, Image image) : m_codec(codec), m_image(std::move(image)) {}
+    bool encodeFor(double) override {
+        if (!m_encoded) {
+            m_bytes = m_codec.encodePng(m_image, m_error);
+            m_image = {};
+            m_encoded = true;
+        }
+        return true;
+    }
+    std::optional<std::vector<std::uint8_t>> takeResult(std::string& error) override {
+        error = m_error;
+        return std::move(m_bytes);
+    }
+
+private:
+    ImageCodec& m_codec;
+    Image m_image;
+    std::optional<std::vector<std::uint8_t>> m_bytes;
+    std::string m_error;
+    bool m_encoded = false;
+};
+
+} // namespace
+
+std::unique_ptr<PngEncoding> ImageCodec::startPngEncoding(Image image) {
+    return std::make_unique<WholePngEncoding>(*this, std::move(image));
 }
 
 Rect Affine::applyToRect(const Rect& r) const {

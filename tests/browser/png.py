@@ -1,4 +1,5 @@
-"""Reads 8-bit RGB and RGBA PNG files (not interlaced) into RGBA bytes, for comparing pictures in the tests."""
+"""Reads 8-bit RGB and RGBA PNG files (not interlaced) into RGBA bytes, for comparing pictures in the tests. A file
+that is cut short, has a wrong CRC or a broken zlib stream (its Adler-32 included) raises ValueError or zlib.error."""
 
 import struct
 import zlib
@@ -11,6 +12,11 @@ def read(data):
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
+        if len(body) != length or len(data) < pos + 12 + length:
+            raise ValueError("the %s chunk is cut short" % kind.decode(errors="replace"))
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise ValueError("the %s chunk's CRC is wrong" % kind.decode(errors="replace"))
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
@@ -21,6 +27,8 @@ def read(data):
             idat.append(body)
         elif kind == b"IEND":
             break
+    else:
+        raise ValueError("no IEND: the file is cut short")
     raw = zlib.decompress(b"".join(idat))
     stride = width * channels
     rows, previous = [], bytearray(stride)

@@ -28,6 +28,9 @@ public:
     virtual ~WorkExecutor() = default;
     // Takes `work`, to be run later; `finished` is called right after it has run.
     virtual void start(std::function<void()> work, std::function<void()> finished) = 0;
+    // Takes work done in slices: `step(budgetSeconds)` does about that much of it and returns true when it is all
+    // done. The default runs the steps back to back, unlimited, as one piece of `start`.
+    virtual void startInSlices(std::function<bool(double budgetSeconds)> step, std::function<void()> finished);
     // Runs every piece taken and not run yet, now (a frame that must wait for the work).
     virtual void runAll() = 0;
 };
@@ -43,6 +46,9 @@ public:
     // Starts `work` on a worker thread; `done` (may be empty) follows on the engine thread. If no thread can be
     // started, `work` runs at once on the calling thread and `done` is still delivered at the next frame.
     void run(std::function<void()> work, std::function<void()> done);
+    // The same for work that can stop and go on: `step(budgetSeconds)` returns true when it is all done. A thread
+    // runs the steps back to back with an unlimited budget; an executor may spread them over frames.
+    void runInSlices(std::function<bool(double budgetSeconds)> step, std::function<void()> done);
     // Calls `done` of every finished piece of work, oldest first. Headless: waits for all of them first.
     void deliverFinished();
     // Waits for every running piece of work and delivers the completions (tests, and the end of a run).

@@ -82,6 +82,18 @@ public:
     virtual void present() = 0;
 };
 
+// A PNG encoded a part at a time, for a platform that encodes on its one thread between frames. Used from one
+// thread at a time, which may be a worker's.
+class PngEncoding {
+public:
+    virtual ~PngEncoding() = default;
+    // Encodes for about `seconds` (infinity: to the end), always making some progress. True once the file's bytes
+    // are complete or the encoding has failed, and on every call after.
+    virtual bool encodeFor(double seconds) = 0;
+    // Once encodeFor has returned true: the file's bytes, or nullopt with the reason in `error`.
+    virtual std::optional<std::vector<std::uint8_t>> takeResult(std::string& error) = 0;
+};
+
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
@@ -92,6 +104,9 @@ public:
     // thread while the engine thread uses the codec, and silent: a failure returns nullopt with the reason in
     // `error`, for the caller to log on its own thread. The default is a backend that cannot encode.
     virtual std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, std::string& error);
+    // Starts encoding `image` in parts (called on the engine thread; the parts may run on a worker). The default
+    // encodes it whole with encodePng at the first encodeFor, which suits a codec used on worker threads.
+    virtual std::unique_ptr<PngEncoding> startPngEncoding(Image image);
     // True when decodeFile may be called from several threads at once (the texture cache then decodes ahead).
     virtual bool decodesOnAnyThread() const { return false; }
     // Called by a decoding thread that the engine started, as it ends: the place to free what the decoder keeps

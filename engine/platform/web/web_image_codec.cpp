@@ -1,57 +1,64 @@
-// Pictures decoded in the program with stb_image, and PNGs written with stb_image_write.
+// Pictures decoded in the program with stb_image, and PNGs written by our own encoder a few rows at a time.
 //
 // Implemented features:
 //  [X] Decoding PNG and JPEG files to RGBA8, rows top to bottom (grey, palette, RGB and 16-bit files converted)
 //  [X] A PNG whose header claims more pixels than a picture of the app may have is refused before decoding
 //  [X] Writing PNG files and encoding them to memory (silent; any thread, though the browser build has one)
+//  [X] Encoding in slices (startPngEncoding), so that a saved drawing is encoded between frames, within each
+//      frame's budget, and no frame waits for the whole file
 //  [X] Missing or undecodable files give nullopt; the texture cache turns that into the placeholder and the warning
 #include "engine/log.hpp"
 #include "engine/png_header.hpp"
 #include "engine/services.hpp"
 #include "web/web_internal.hpp"
+#include "web/web_png_encoder.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace eng::web_internal {
 namespace {
-
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* from = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), from, from + size);
-}
 
 bool hasWholePixels(const Image& image) {
     return image.hasPixels() && image.width > 0 && image.height > 0 &&
            image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
 }
 
-class StbImageCodec final : public ImageCodec {
+class SlicedEncoding final : public PngEncoding {
 public:
-    // The browser encodes on its one thread, between frames: the fastest compression with the Sub filter (as the
-    // desktop writes its shots) halves the time of a saved drawing (about 50 ms in headless Chromium here, from
-    // 100), for files somewhat bigger.
-    StbImageCodec() {
-        stbi_write_png_compression_level = 1;
-        stbi_write_force_png_filter = 1;
+    explicit SlicedEncoding(Image image)
+        : m_whole(hasWholePixels(image)), m_encoder(m_whole ? image.width : 1, m_whole ? image.height : 1,
+                                                    m_whole ? std::move(image.rgba) : std::vector<std::uint8_t>(4)) {}
+    bool encodeFor(double seconds) override { return !m_whole || m_encoder.encodeFor(seconds); }
+    std::optional<std::vector<std::uint8_t>> takeResult(std::string& error) override {
+        if (!m_whole) {
+            error = "no pixels to encode";
+            return std::nullopt;
+        }
+        return m_encoder.takeFile();
     }
 
+private:
+    bool m_whole;
+    SlicedPngEncoder m_encoder;
+};
+
+class StbImageCodec final : public ImageCodec {
+public:
     std::optional<Image> decodeFile(const std::string& path) override {
         if (const std::optional<PngSize> claimed = readPngSize(path); claimed && !isDecodableSize(*claimed)) {
             ENG_LOG(Debug, "IMAGE", "%s claims %d x %d pixels, more than a picture may have; not decoded", path.c_str(),
@@ -95,15 +102,13 @@ public:
             error = "no pixels to encode";
             return std::nullopt;
         }
-        std::vector<std::uint8_t> bytes;
-        bytes.reserve(std::size_t(image.width) * std::size_t(image.height));
-        if (stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(),
-                                   image.width * 4) == 0 ||
-            bytes.empty()) {
-            error = "the PNG writer produced nothing";
-            return std::nullopt;
-        }
-        return bytes;
+        SlicedPngEncoder encoder(image.width, image.height, image.rgba);
+        encoder.encodeFor(std::numeric_limits<double>::infinity());
+        return encoder.takeFile();
+    }
+
+    std::unique_ptr<PngEncoding> startPngEncoding(Image image) override {
+        return std::make_unique<SlicedEncoding>(std::move(image));
     }
 };
 

@@ -6,7 +6,7 @@
 //      web views as frames, the page's shell
 //  [X] Headless: the simulated sound on the frame clock, no window, the engine's stand-ins for the shell and the
 //      web views, and the canvas kept at the asked size
-//  [X] Background work between frames (BetweenFramesExecutor)
+//  [X] Background work between frames (BetweenFramesExecutor), whole pieces or steps within the frame's budget
 //  [X] The pack's folders fetched as screens need them, through the page's loader
 #include "web/web_platform.hpp"
 
@@ -14,6 +14,10 @@
 #include "web/web_internal.hpp"
 
 #include <emscripten.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 // The page's loader fetches the pack folder by folder; these ask it for a folder ahead of need and whether all of
 // its files have arrived. Without a loader (the files put there some other way) every folder is ready.
@@ -93,23 +97,36 @@ std::unique_ptr<PlatformBackend> createWebPlatform(const WebPlatformOptions& opt
 }
 
 void BetweenFramesExecutor::start(std::function<void()> work, std::function<void()> finished) {
-    m_queue.push_back(Piece{std::move(work), std::move(finished)});
+    m_queue.push_back(Piece{.work = std::move(work), .finished = std::move(finished), .step = {}});
+}
+
+void BetweenFramesExecutor::startInSlices(std::function<bool(double budgetSeconds)> step,
+                                          std::function<void()> finished) {
+    m_queue.push_back(Piece{.work = {}, .finished = std::move(finished), .step = std::move(step)});
 }
 
 void BetweenFramesExecutor::runAll() {
     while (!m_queue.empty()) {
-        runFor(0);
+        runFor(std::numeric_limits<double>::infinity());
     }
 }
 
 int BetweenFramesExecutor::runFor(double budgetSeconds) {
     const double start = emscripten_get_now();
+    const auto spentSeconds = [start] { return (emscripten_get_now() - start) / 1000.0; };
     int ran = 0;
-    while (!m_queue.empty() && (ran == 0 || emscripten_get_now() - start < budgetSeconds * 1000.0)) {
+    bool progressed = false;
+    while (!m_queue.empty() && (!progressed || spentSeconds() < budgetSeconds)) {
         // Taken off the queue first: a piece's work or its finish may start more work.
         Piece piece = std::move(m_queue.front());
         m_queue.erase(m_queue.begin());
-        if (piece.work) {
+        progressed = true;
+        if (piece.step) {
+            if (!piece.step(std::max(0.0, budgetSeconds - spentSeconds()))) {
+                m_queue.insert(m_queue.begin(), std::move(piece)); // its next step comes first next time
+                break;
+            }
+        } else if (piece.work) {
             piece.work();
         }
         if (piece.finished) {

@@ -36,20 +36,24 @@ std::unique_ptr<PlatformBackend> createWebPlatform(const WebPlatformOptions& opt
 bool startRecordingDraws(GraphicsDevice& device);
 int replayRecordedDraws(GraphicsDevice& device);
 
-// Runs background work on the engine thread between frames (the browser build has one thread): each piece of work
-// started since the last call runs whole, oldest first, for as long as `budgetSeconds` lasts; at least one runs
-// per call, so work never starves. BackgroundWork's frames that must wait (headless) run all of it at once.
+// Runs background work on the engine thread between frames (the browser build has one thread), oldest first, for
+// as long as `budgetSeconds` lasts: a piece of `start` runs whole; a piece of `startInSlices` gets a step with what
+// is left of the budget, and stays first in line until a step says it is done, so it is spread over as many
+// frames as it needs and the pieces behind it wait. Every call makes progress (at least one piece or one step),
+// so work never starves. BackgroundWork's frames that must wait (headless) run all of it at once.
 class BetweenFramesExecutor final : public WorkExecutor {
 public:
     void start(std::function<void()> work, std::function<void()> finished) override;
+    void startInSlices(std::function<bool(double budgetSeconds)> step, std::function<void()> finished) override;
     void runAll() override;
-    // Called by the frame loop after a frame is shown. Returns how many pieces ran.
+    // Called by the frame loop after a frame is shown. Returns how many pieces finished.
     int runFor(double budgetSeconds);
     bool idle() const { return m_queue.empty(); }
 
 private:
     struct Piece {
         std::function<void()> work, finished;
+        std::function<bool(double)> step;
     };
     std::vector<Piece> m_queue;
 };
