@@ -315,6 +315,70 @@ class InThePage(unittest.TestCase):
         self.assertEqual(s.errors(), [])
 
 
+# The browser's rule for sound, as Chromium applies it to a page a person opened: a sound context starts
+# suspended, and resume() does nothing outside a user activation (a touch activates at its end, not at touchstart).
+# Chromium under automation lets every context run whatever --autoplay-policy says, so the page is given the rule
+# before its own scripts run.
+SOUND_NEEDS_A_GESTURE = """
+(() => {
+    const Native = window.AudioContext;
+    function Ruled(...args) {
+        const ctx = new Native(...args);
+        if (!navigator.userActivation.isActive) ctx.suspend();
+        const resume = ctx.resume.bind(ctx);
+        ctx.resume = () => navigator.userActivation.isActive ? resume() : new Promise(() => {});
+        return ctx;
+    }
+    Ruled.prototype = Native.prototype;
+    window.AudioContext = window.webkitAudioContext = Ruled;
+})();
+"""
+
+
+class SoundAfterTheFirstTouch(unittest.TestCase):
+    EVENTS = "/tmp/sound_events.jsonl"
+
+    def setUp(self):
+        self.session = Session()
+        self.addCleanup(self.session.close)
+
+    def test_the_page_is_silent_until_a_touch_then_the_song_plays_where_its_timeline_has_got_to(self):
+        s = self.session
+        s.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": SOUND_NEEDS_A_GESTURE})
+        s.open("?events=" + self.EVENTS)
+        s.wait_scene("SceneMenu")
+        time.sleep(1.5)
+        context = "(typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none')"
+        # Into the song by an automation tap, which is no user activation: its timeline starts the music at 3.75 s.
+        self.assertTrue(s.page.command("tap 355 259")["ok"])
+        s.wait_scene("Lagu2Velora")
+        song = lambda: [e for e in s.events(self.EVENTS) if e["type"] == "sound" and e["op"] == "music"
+                        and "song" in e["name"]]
+        wait_for(song, 15, "the song's music to start on the timeline")
+        time.sleep(1.0)
+        self.assertEqual(s.page.eval(context), "suspended")
+        self.assertNotIn("heard", s.page.command("state"), "no position while nothing plays")
+        started = song()[-1]["t"]
+
+        s.tap(900, 668)  # the sky: no button
+        wait_for(lambda: s.page.eval(context) == "running", 5, "the sound to start at the touch")
+        time.sleep(0.3)
+        leads, heard = [], []
+        for _ in range(12):
+            state = s.page.command("state")
+            self.assertEqual(state["scene"], "Lagu2Velora")
+            self.assertIn("heard", state, state)
+            heard.append(state["heard"])
+            # Where the timeline says the song is, less where it is heard. The frame clock is read at the last
+            # frame and the sound now, so the lead is up to a frame short.
+            leads.append((state["t"] - started) - state["heard"])
+            time.sleep(0.2)
+        self.assertGreater(heard[-1] - heard[0], 1.5, "the music runs")
+        print("\n  the timeline's lead on the music as heard, ms: " + " ".join("%.1f" % (1000 * l) for l in leads))
+        self.assertLess(max(abs(lead) for lead in leads), 0.040)
+        self.assertEqual(s.errors(), [])
+
+
 class PackOnDemand(unittest.TestCase):
     def test_a_folder_held_back_delays_only_the_screen_that_needs_it_and_the_app_starts_before_the_whole_pack(self):
         # The server holds back the picture chooser's folder until the test lets it go.

@@ -37,6 +37,24 @@ EM_JS(int, tavit_audio_running, (), {
     const ctx = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
     return ctx && ctx.state === 'running' ? 1 : 0;
 });
+// Starts the page's sound at the first input that lets it start. Browsers let sound start only within a user
+// activation, which a touch gives at its end (pointerup, touchend), not at touchstart: resuming there is refused,
+// and a listener that gave up after one try would leave the app silent on every phone. So every input that can
+// activate tries, until the sound runs; each listener sees the event before the page's own (capture), whatever
+// the page does with it.
+EM_JS(void, tavit_audio_resume_on_input, (), {
+    const ctx = typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (!ctx) return;
+    const kinds = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+    const tryResume = () => {
+        if (ctx.state === 'running') {
+            kinds.forEach(kind => window.removeEventListener(kind, tryResume, true));
+        } else if (ctx.state === 'suspended') {
+            ctx.resume().catch(() => {});
+        }
+    };
+    kinds.forEach(kind => window.addEventListener(kind, tryResume, {capture: true, passive: true}));
+});
 // clang-format on
 
 namespace eng::web_internal {
@@ -137,6 +155,7 @@ public:
         }
         alGenSources(1, &m_musicSource);
         alGenBuffers(kMusicBuffers, m_musicBuffers);
+        tavit_audio_resume_on_input();
         return alGetError() == AL_NO_ERROR;
     }
 
