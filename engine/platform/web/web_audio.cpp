@@ -2,7 +2,8 @@
 // the simulated device of headless runs.
 //
 // Implemented features:
-//  [X] Music streamed: a few buffers of a quarter second decoded ahead, refilled at every frame (advance());
+//  [X] Music streamed: a few buffers of a quarter second decoded ahead, refilled at every frame (advance()), and
+//      at a start only the first decoded on that frame, the others one a frame after;
 //      looped or once; stop, pause, resume, volume; is-playing (true while paused, as the desktop's mixer says);
 //      its position by the device's clock, for the window loop's follower
 //  [X] Browsers start sound only after the first touch: until then effects are not played, the music's position
@@ -417,19 +418,29 @@ private:
         stb_vorbis_seek(m_stream, sample);
         m_playedSamples = sample;
         m_streamEnded = false;
-        int queued = 0;
-        for (ALuint buffer : m_musicBuffers) {
-            if (!fill(buffer)) {
-                m_streamEnded = true;
-                break;
-            }
-            alSourceQueueBuffers(m_musicSource, 1, &buffer);
-            ++queued;
-        }
+        // One buffer now and the others one a frame (refill): decoding them all at once would put a second of
+        // Vorbis decoding on the frame that starts the music, which is a frame that also builds a screen.
+        m_idleBuffers.assign(std::begin(m_musicBuffers), std::end(m_musicBuffers));
+        const bool queued = queueIdleBuffer();
         alSourcef(m_musicSource, AL_GAIN, m_musicVolume);
-        if (queued > 0 && !m_musicPaused) {
+        if (queued && !m_musicPaused) {
             alSourcePlay(m_musicSource);
         }
+    }
+
+    // Decodes the next stretch into a buffer not queued yet and queues it; false at the end of the stream.
+    bool queueIdleBuffer() {
+        if (m_idleBuffers.empty() || m_streamEnded) {
+            return false;
+        }
+        ALuint buffer = m_idleBuffers.back();
+        if (!fill(buffer)) {
+            m_streamEnded = true;
+            return false;
+        }
+        m_idleBuffers.pop_back();
+        alSourceQueueBuffers(m_musicSource, 1, &buffer);
+        return true;
     }
 
     void refill() {
@@ -448,6 +459,7 @@ private:
                 m_streamEnded = true;
             }
         }
+        queueIdleBuffer();
         ALint state = 0, queued = 0;
         alGetSourcei(m_musicSource, AL_SOURCE_STATE, &state);
         alGetSourcei(m_musicSource, AL_BUFFERS_QUEUED, &queued);
@@ -520,6 +532,7 @@ private:
     ALCcontext* m_context = nullptr;
     ALuint m_musicSource = 0;
     ALuint m_musicBuffers[kMusicBuffers] = {};
+    std::vector<ALuint> m_idleBuffers; // of m_musicBuffers, those not queued since the stream (re)started
     std::unordered_map<ALuint, unsigned> m_bufferSamples;
     std::string m_musicBytes;
     stb_vorbis* m_stream = nullptr;
