@@ -7,12 +7,13 @@
 // first screen's folders before the start, and the others as the screens ask for them (the platform's
 // fetchAssetFolder and assetFolderReady), then the rest.
 #include "app/app_init.hpp"
+#include "browser/browser_host.hpp"
 #include "engine/application.hpp"
 #include "engine/automation.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/user_language.hpp"
 #include "host/creative_wrapper_entry.hpp"
-#include "browser/browser_host.hpp"
 #include "web/web_platform.hpp"
 
 #include <GLES2/gl2.h>
@@ -409,6 +410,11 @@ int main(int argc, char** argv) {
     if (!app->didFinishLaunching()) {
         ENG_LOG(Error, "main", "the app did not launch");
         return 1;
+    }
+    if (!options.headless) {
+        // The language at the first start by the same rule as the desktop's, from the browser's language ("id-ID",
+        // "en-GB"). The headless page leaves it alone, so that its runs stay the desktop's headless runs.
+        applyUserLanguage(emscripten_run_script_string("navigator.language || ''"));
     }
     program->runner = std::make_unique<eng::ScriptRunner>(engine, options.shots);
     program->runner->setPauseHandlers([] { CreativeWrapperEntry::onAppPaused(); },

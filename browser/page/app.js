@@ -42,7 +42,17 @@
   };
 
   // Fetches `paths` (relative to the site) into the file system under `root`, a few at a time. A file that cannot
-  // be fetched is left out: the program then shows its placeholder or stays silent, with its own log line.
+  // be fetched is left out: the program then shows its placeholder or stays silent, with its own log line, to
+  // which explainMissing adds why the file is not there; the loader itself says so only at the console's verbose
+  // level (for a file the app never asks for), so that one failure makes one line.
+  const notFetched = new Map(); // pack path -> why
+  const explainMissing = (text) => {
+    for (const [path, why] of notFetched) {
+      if (text.includes(path)) return text + ' (not fetched: ' + why + ')';
+    }
+    return text;
+  };
+
   async function fetchFile(path, root, from) {
     try {
       const response = await fetch(from + path);
@@ -51,7 +61,8 @@
       mkdirs(root + path);
       Module.FS.writeFile(root + path, bytes);
     } catch (error) {
-      console.warn('pack: cannot fetch ' + path + ' (' + error.message + ')');
+      notFetched.set(path, error.message);
+      console.debug('pack: cannot fetch ' + path + ' (' + error.message + ')');
     }
   }
 
@@ -195,7 +206,7 @@
     canvas: document.getElementById('canvas'),
     noInitialRun: true,
     print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
+    printErr: (text) => console.warn(notFetched.size ? explainMissing(text) : text),
     onRuntimeInitialized: start,
     tavitFlushData: flushData,
     tavitFetchFolder: (folder) => { askFor(folder, false); },

@@ -379,6 +379,34 @@ class SoundAfterTheFirstTouch(unittest.TestCase):
         self.assertEqual(s.errors(), [])
 
 
+class BrowserLanguage(unittest.TestCase):
+    def test_the_first_start_takes_its_language_from_the_browser_and_a_stored_one_stays(self):
+        # 0 is Indonesian, 1 any other language (the desktop's rule for its locale).
+        for language, expected in (("id-ID", 0), ("en-GB", 1)):
+            with self.subTest(language=language):
+                s = Session()
+                self.addCleanup(s.close)
+                s.page.send("Page.addScriptToEvaluateOnNewDocument", {
+                    "source": "Object.defineProperty(navigator, 'language', {get: () => %s, configurable: true});"
+                              % json.dumps(language)})
+                s.open("")
+                s.wait_scene("SceneSplash", timeout=20)
+                settings = lambda: json.loads(s.page.read_file("/data/settings.json") or b"{}")
+                wait_for(lambda: "USER_LANG" in settings(), 10, "the language stored")
+                self.assertEqual(settings()["USER_LANG"], expected)
+                if expected == 1:
+                    # Stored once, it is the user's: a browser in another language does not change it.
+                    s.page.send("Page.addScriptToEvaluateOnNewDocument", {
+                        "source": "Object.defineProperty(navigator, 'language', {get: () => 'id-ID',"
+                                  " configurable: true});"})
+                    s.page.eval("tavit.flushed()")
+                    s.page.reload()
+                    s.page.eval("tavit.ready")
+                    s.wait_scene("SceneSplash", timeout=20)
+                    self.assertEqual(s.page.eval("navigator.language"), "id-ID")
+                    self.assertEqual(settings()["USER_LANG"], 1)
+
+
 class PackOnDemand(unittest.TestCase):
     def test_a_folder_held_back_delays_only_the_screen_that_needs_it_and_the_app_starts_before_the_whole_pack(self):
         # The server holds back the picture chooser's folder until the test lets it go.
@@ -441,16 +469,17 @@ class BadInputInThePage(unittest.TestCase):
         s.tap(75, 72)  # music off: kept in memory
         wait_for(lambda: any(e["type"] == "setting" for e in s.events("/tmp/bad_events.jsonl")), 10,
                  "the music setting")
+        # The lines a person sees in the console by default (its verbose level and the app's debug lines aside).
         console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events
-                   if m == "Runtime.consoleAPICalled"]
+                   if m == "Runtime.consoleAPICalled" and p["type"] != "debug"]
         about_moon = [line for line in console if "Bulan.png" in line and not line.startswith("[debug]")]
         about_storage = [line for line in console if "IndexedDB" in line]
         self.assertEqual(len(about_storage), 1, console)
         self.assertIn("in memory", about_storage[0])
-        # One line from the loader that could not fetch it, one from the app that shows the placeholder.
-        self.assertEqual(len(about_moon), 2, about_moon)
-        self.assertTrue(any(line.startswith("pack: cannot fetch") and "404" in line for line in about_moon), about_moon)
-        self.assertTrue(any("TEXTURE" in line for line in about_moon), about_moon)
+        # One line: the app's, which shows the placeholder, saying why the file is not there.
+        self.assertEqual(len(about_moon), 1, about_moon)
+        self.assertIn("TEXTURE", about_moon[0])
+        self.assertIn("404", about_moon[0])
         self.assertEqual(s.scene(), "SceneMenu")
         self.assertEqual(s.errors(), [])
 
