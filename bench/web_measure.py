@@ -12,6 +12,9 @@
                                   the colouring book (tap to the new screen's first second), in the page
   bench/web_measure.py save       the longest frame period while a drawing is saved: from the camera's tap in the
                                   colouring book (after a stroke) until the PNG has been downloaded, and 0.5 s more
+  bench/web_measure.py pictures   the pictures' memory over a walk (menu, games, chooser, colouring book, back to
+                                  the menu, the song for 10 s): the most held at once, decodes against files, pictures let
+                                  go, decodes on a frame; --budget MiB sets the page's budget (48 unless told)
   bench/web_measure.py decode     one decode of each picture of the menu, the games dialog and the colouring book
                                   with the program's codec (median of 3 each; the median and the longest)
 
@@ -117,6 +120,25 @@ def saving(browser, page):
         shutil.rmtree(downloads, True)
 
 
+def picture_memory(page):
+    stats = lambda: json.loads(page.eval("Module.ccall('tavit_texture_stats', 'string', [], [])"))
+    screen_changes(page)
+    for _ in range(4):  # Back until the menu
+        if page.command("state").get("scene") == "SceneMenu":
+            break
+        time.sleep(1.5)
+        page.key("Escape", "Escape", 27)
+        time.sleep(1.0)
+    if page.command("state").get("scene") != "SceneMenu":
+        raise RuntimeError("Back did not reach the menu")
+    time.sleep(1.5)
+    page.touch("touchStart", [design(355, 259)])  # the song
+    time.sleep(0.1)
+    page.touch("touchEnd", [])
+    time.sleep(10)
+    return stats()
+
+
 def decode_times(site, page):
     times = {}
     for folder in DECODE_FOLDERS:
@@ -156,7 +178,8 @@ def bytes_before_first_frame(site, browser, server):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("what", choices=["bytes", "firstframe", "pacing", "drawing", "screenchange", "save",
-                                         "decode"])
+                                         "pictures", "decode"])
+    parser.add_argument("--budget", type=int, help="the page's picture budget in MiB (pictures)")
     parser.add_argument("--site", default="build-web/site")
     parser.add_argument("--screen", default="menu", choices=["menu", "song_busy"])
     parser.add_argument("--runs", type=int, default=3)
@@ -197,6 +220,13 @@ def main():
                 page = start(browser, server)
                 figure, took = saving(browser, page)
                 print("run %d: longest frame %.1f ms while saving (tap to download %.0f ms)" % (run + 1, figure, took))
+            elif args.what == "pictures":
+                page = start(browser, server, "?budget=%d" % args.budget if args.budget else "")
+                result = picture_memory(page)
+                figure = result["peak_bytes"] / 2.0 ** 20
+                print("run %d: peak %.1f MiB of %.0f; %d decodes of %d files, %d let go, %d on a frame"
+                      % (run + 1, figure, result["budget_bytes"] / 2.0 ** 20, result["decodes"], result["files"],
+                         result["evictions"], result["during_frames"]))
             elif args.what == "decode":
                 page = start(browser, server)
                 times = decode_times(args.site, page)

@@ -3,6 +3,7 @@
 //
 // The page starts the program with arguments, as a command line:
 //   --headless  --seed N  --events FILE  --size WxH  --assets DIR  --data DIR  --shots DIR  --pack-url URL
+//   --budget MiB (the pictures' memory budget in the page; 48 unless told)
 // and the page's loader puts the pack into the asset folder: all of it before a headless start; in the page the
 // first screen's folders before the start, and the others as the screens ask for them (the platform's
 // fetchAssetFolder and assetFolderReady), then the rest.
@@ -12,6 +13,8 @@
 #include "engine/automation.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "framework/kelvo_res.hpp"
+#include "framework/screen_registry.hpp"
 #include "framework/user_language.hpp"
 #include "host/creative_wrapper_entry.hpp"
 #include "web/web_platform.hpp"
@@ -64,6 +67,7 @@ struct Options {
     bool headless = false;
     std::optional<std::uint32_t> seed;
     std::string events, assets = "/pack/", data = "/data/", shots = "/shots/", packUrl = "pack/";
+    std::optional<long long> budgetMiB; // the pictures' memory budget in the page, for measurements
     int width = 1024, height = 768;
 };
 
@@ -103,6 +107,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.data = folder(argv[++i]);
         } else if (arg == "--shots" && hasValue) {
             options.shots = argv[++i];
+        } else if (arg == "--budget" && hasValue) {
+            const auto n = number(argv[++i]);
+            if (!n || *n < 8 || *n > 4096) {
+                return false;
+            }
+            options.budgetMiB = *n;
         } else if (arg == "--pack-url" && hasValue) {
             options.packUrl = folder(argv[++i]);
         } else if (arg == "--size" && hasValue) {
@@ -326,13 +336,19 @@ EMSCRIPTEN_KEEPALIVE const char* tavit_measure_drawing(int samples, int perSampl
     return result.c_str();
 }
 
-// The picture cache's counts so far, for the page's driver: {"decodes":N,"during_frames":N}, where during_frames
-// counts the pictures decoded on a frame (a screen asked for them before they were decoded ahead).
+// The picture cache's counts so far, for the page's driver: {"decodes":N,"during_frames":N,"files":N,
+// "evictions":N,"peak_bytes":N,"budget_bytes":N}, where during_frames counts the pictures decoded on a frame (a
+// screen asked for them before they were decoded ahead), files the different files decoded, and peak_bytes the
+// most that the pictures held at once.
 EMSCRIPTEN_KEEPALIVE const char* tavit_texture_stats() {
     static std::string result;
-    const auto& stats = g_program->engine->textures().stats();
+    const eng::TextureCache& cache = g_program->engine->textures();
+    const auto& stats = cache.stats();
     result = "{\"decodes\":" + std::to_string(stats.decodes) +
-             ",\"during_frames\":" + std::to_string(stats.engineThreadDecodes) + "}";
+             ",\"during_frames\":" + std::to_string(stats.engineThreadDecodes) +
+             ",\"files\":" + std::to_string(stats.distinctFiles) + ",\"evictions\":" + std::to_string(stats.evictions) +
+             ",\"peak_bytes\":" + std::to_string(stats.peakChargedBytes) +
+             ",\"budget_bytes\":" + std::to_string(cache.budgetBytes()) + "}";
     return result.c_str();
 }
 
@@ -363,7 +379,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "tavitvelora: usage: --headless --seed N --events FILE --size WxH --assets DIR --data DIR "
-                             "--shots DIR --pack-url URL\n");
+                             "--shots DIR --pack-url URL --budget MiB\n");
         return 2;
     }
     auto platform = eng::createWebPlatform({.headless = options.headless,
@@ -397,6 +413,10 @@ int main(int argc, char** argv) {
         // headless page decodes each picture when it is used, so its runs stay exact.
         engine.textures().setDecodeOnWorkersOnly(true);
         engine.textures().setDecodeExecutor(&program->work);
+        // A phone's memory, as a desktop window's: the pictures of a screen and of the screens it leads to fit,
+        // and the rest are let go and decoded again when needed. The headless page keeps the whole pack.
+        engine.textures().setBudgetBytes(options.budgetMiB ? *options.budgetMiB << 20
+                                                           : eng::TextureCache::kWindowBudgetBytes);
     }
     registerWebHost(engine);
     appInitHook();
@@ -407,6 +427,15 @@ int main(int argc, char** argv) {
     }
     engine.director().setSurfaceAttributes(app->surfaceAttributes());
     engine.director().setFrameSize(width, height);
+    if (!options.headless) {
+        // The first screen has no fade to wait in: its pictures are decoded here, before it is built and before
+        // the first frame (the page starts the program once their files have arrived), so that building it
+        // finds them decoded and no frame decodes a picture. The headless page decodes each when it is used.
+        if (const auto screens = registeredScreens(); !screens.empty()) {
+            KelvoRes::preloadScreenPictures(screens.front().name);
+            program->work.runAll();
+        }
+    }
     if (!app->didFinishLaunching()) {
         ENG_LOG(Error, "main", "the app did not launch");
         return 1;

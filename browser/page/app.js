@@ -14,7 +14,7 @@
   const dataDir = (params.get('data') || '/data/').replace(/\/?$/, '/');
   const args = [];
   if (headless) args.push('--headless');
-  for (const key of ['seed', 'events', 'size', 'shots']) {
+  for (const key of ['seed', 'events', 'size', 'shots', 'budget']) {
     if (params.has(key)) args.push('--' + key, params.get(key));
   }
   args.push('--assets', assetRoot, '--data', dataDir, '--pack-url', 'pack/');
