@@ -240,6 +240,7 @@ class InThePage(unittest.TestCase):
         s.page.key("Escape", "Escape", 27)
         time.sleep(1.5)
         after = stats()
+        self.assertEqual(before["during_frames"], 0, "the first screens' pictures decoded on a frame")
         self.assertGreater(after["decodes"] - before["decodes"], 10, (before, after))
         self.assertEqual(after["during_frames"] - before["during_frames"], 0, (before, after))
         console = [" ".join(str(a.get("value")) for a in p["args"]) for _, m, p in s.browser.events[since:]
