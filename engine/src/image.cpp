@@ -1,8 +1,10 @@
-// Pixel access on decoded images, the codec's default encoders and the box of a transformed rectangle.
+// Pixel access on decoded images, the codec's default encoders, the blank picture of text that no face can draw,
+// and the box of a transformed rectangle.
 #include "engine/math.hpp"
 #include "engine/platform.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -51,6 +53,24 @@ private:
 
 std::unique_ptr<PngEncoding> ImageCodec::startPngEncoding(Image image) {
     return std::make_unique<WholePngEncoding>(*this, std::move(image));
+}
+
+Image blankTextImage(int pixelSize, std::string_view text) {
+    int lines = 1;
+    std::size_t longest = 0, current = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            longest = std::max(longest, ++current);
+        }
+    }
+    Image image{.width = std::max(1, int(std::ceil(0.55 * pixelSize * double(longest)))),
+                .height = int(std::ceil(1.25 * pixelSize * lines)),
+                .rgba = {}};
+    image.rgba.assign(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
+    return image;
 }
 
 Rect Affine::applyToRect(const Rect& r) const {

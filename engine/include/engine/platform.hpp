@@ -126,6 +126,11 @@ public:
                              TextAlign align) = 0;
 };
 
+// A transparent picture of about the size `text` would take at `pixelSize` (0.55 x size a character of its longest
+// line, 1.25 x size a line), for a rasterizer that can draw no face at all: the label stays invisible and its
+// layout holds.
+Image blankTextImage(int pixelSize, std::string_view text);
+
 using SoundId = std::uint32_t;
 inline constexpr SoundId kNoSound = 0xFFFFFFFFu; // what a disabled or failed effect returns
 

@@ -49,7 +49,7 @@ public:
         const int size = std::max(1, int(std::lround(pixelSize)));
         TTF_Font* font = open(fontPath, size);
         if (!font) {
-            return blank(size, text);
+            return blankTextImage(size, text);
         }
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -63,12 +63,12 @@ public:
             TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, wrapWidth));
         if (!rendered) {
             ENG_LOG(Warning, "FONT", "cannot render \"%s\": %s", copy.c_str(), TTF_GetError());
-            return blank(size, text);
+            return blankTextImage(size, text);
         }
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
         if (!rgba) {
-            return blank(size, text);
+            return blankTextImage(size, text);
         }
         Image image{.width = rgba->w, .height = rgba->h, .rgba = {}};
         image.rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
@@ -117,25 +117,6 @@ private:
             m_fonts.emplace(std::move(key), font);
         }
         return font;
-    }
-
-    // A transparent picture of the text's approximate size, so that layouts still hold.
-    static Image blank(int size, std::string_view text) {
-        int lines = 1;
-        std::size_t longest = 0, current = 0;
-        for (char c : text) {
-            if (c == '\n') {
-                ++lines;
-                current = 0;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                longest = std::max(longest, ++current);
-            }
-        }
-        Image image{.width = std::max(1, int(std::ceil(0.55 * size * double(longest)))),
-                    .height = int(std::ceil(1.25 * size * lines)),
-                    .rgba = {}};
-        image.rgba.assign(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
-        return image;
     }
 
     bool m_ready = false;

@@ -67,7 +67,7 @@ public:
         const int size = std::max(1, int(std::lround(pixelSize)));
         const Font* font = open(fontPath);
         if (!font) {
-            return blank(size, text);
+            return blankTextImage(size, text);
         }
         const stbtt_fontinfo& info = font->info;
         const float scale = stbtt_ScaleForMappingEmToPixels(&info, float(size));
@@ -214,24 +214,6 @@ private:
             return nullptr;
         }
         return m_fonts.emplace(path, std::move(font)).first->second.get();
-    }
-
-    static Image blank(int size, std::string_view text) {
-        int lines = 1;
-        std::size_t longest = 0, current = 0;
-        for (char c : text) {
-            if (c == '\n') {
-                ++lines;
-                current = 0;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                longest = std::max(longest, ++current);
-            }
-        }
-        Image image{.width = std::max(1, int(std::ceil(0.55 * size * double(longest)))),
-                    .height = int(std::ceil(1.25 * size * lines)),
-                    .rgba = {}};
-        image.rgba.assign(std::size_t(image.width) * std::size_t(image.height) * 4, 0);
-        return image;
     }
 
     std::map<std::string, std::unique_ptr<Font>> m_fonts;
