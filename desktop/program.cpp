@@ -185,6 +185,9 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         .headless = headless,
         .seed = cl.seed,
         .eventLogPath = cl.events,
+        // Drivers read the log's file; nothing in the program reads its records back, and a copy in memory grows
+        // with every event of a long run (a monkey's 200,000 events: some 25 MB).
+        .eventLinesInMemory = 0,
         .windowWidth = cl.width,
         .windowHeight = cl.height,
     };

@@ -31,6 +31,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<PlatformBackend> platform)
         m_random.seed(device());
     }
 
+    m_events.setMemoryLines(m_config.eventLinesInMemory);
     if (!m_config.eventLogPath.empty()) {
         m_events.open(m_config.eventLogPath);
     }

@@ -48,12 +48,25 @@ void EventLog::record(const std::string& type, const std::vector<JsonField>& fie
         std::fputc('\n', m_file);
         std::fflush(m_file);
     }
-    // The copy in memory serves tests and drivers that read recent records; a long session in a window must not
-    // grow it for hours, so past kMemoryLines the older half is dropped (the file, when there is one, keeps all).
-    if (m_lines.size() >= kMemoryLines) {
-        m_lines.erase(m_lines.begin(), m_lines.begin() + std::ptrdiff_t(kMemoryLines / 2));
+    // The copy in memory serves tests and programs that read recent records; a long session must not grow it for
+    // hours, so past the limit the older half is dropped (the file, when there is one, keeps all).
+    if (m_memoryLines == 0) {
+        return;
+    }
+    if (m_lines.size() >= m_memoryLines) {
+        m_lines.erase(m_lines.begin(), m_lines.begin() + std::ptrdiff_t(m_lines.size() - m_memoryLines / 2));
     }
     m_lines.push_back(std::move(line));
+}
+
+void EventLog::setMemoryLines(std::size_t limit) {
+    m_memoryLines = limit;
+    if (m_lines.size() > limit) {
+        m_lines.erase(m_lines.begin(), m_lines.begin() + std::ptrdiff_t(m_lines.size() - limit));
+    }
+    if (limit == 0) {
+        m_lines.shrink_to_fit();
+    }
 }
 
 } // namespace eng

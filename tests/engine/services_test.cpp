@@ -232,27 +232,51 @@ TEST(Settings, AnUnwritableFolderKeepsValuesInMemory) {
     EXPECT_EQ(te.engine->events().lines().size(), 2u);
 }
 
-// A long session keeps a bounded copy in memory, newest records last, while the file keeps every record.
+// A long session keeps a bounded copy in memory, newest records last, while the file keeps every record; a
+// program that reads only the file keeps none.
 TEST(EventLogMemory, OldRecordsLeaveMemoryButStayInTheFile) {
-    test::TempDir dir;
-    const std::string path = dir.path() + "events.jsonl";
+    const struct {
+        std::size_t limit;
+        std::size_t total;
+    } cases[] = {{EventLog::kMemoryLines, EventLog::kMemoryLines + 10}, {7, 30}, {1, 5}, {0, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        test::TempDir dir;
+        const std::string path = dir.path() + "events.jsonl";
+        EventLog log;
+        log.setMemoryLines(c.limit);
+        ASSERT_TRUE(log.open(path));
+        for (std::size_t i = 0; i < c.total; ++i) {
+            log.record("n", {{"i", i}});
+        }
+        EXPECT_LE(log.lines().size(), c.limit);
+        if (c.limit == 0) {
+            EXPECT_TRUE(log.lines().empty());
+        } else {
+            ASSERT_FALSE(log.lines().empty());
+            const auto newest = parseJson(log.lines().back());
+            ASSERT_TRUE(newest);
+            EXPECT_EQ(newest->get("i")->number(), double(c.total - 1));
+        }
+        log.open(""); // closes and flushes the file
+        std::ifstream in(path);
+        std::size_t inFile = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++inFile;
+        }
+        EXPECT_EQ(inFile, c.total);
+    }
+}
+
+// Lowering the limit drops the oldest records at once.
+TEST(EventLogMemory, ALowerLimitKeepsTheNewestRecords) {
     EventLog log;
-    ASSERT_TRUE(log.open(path));
-    const std::size_t total = EventLog::kMemoryLines + 10;
-    for (std::size_t i = 0; i < total; ++i) {
+    for (int i = 0; i < 10; ++i) {
         log.record("n", {{"i", i}});
     }
-    EXPECT_LE(log.lines().size(), EventLog::kMemoryLines);
-    const auto newest = parseJson(log.lines().back());
-    ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->get("i")->number(), double(total - 1));
-    log.open(""); // closes and flushes the file
-    std::ifstream in(path);
-    std::size_t inFile = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++inFile;
-    }
-    EXPECT_EQ(inFile, total);
+    log.setMemoryLines(3);
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(parseJson(log.lines().front())->get("i")->number(), 7.0);
 }
 
 TEST(Sound, EventsNameThePathAsGivenAndMissingFilesWarnOnce) {

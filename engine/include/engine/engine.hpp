@@ -24,6 +24,8 @@ struct EngineConfig {
     bool headless = true;
     std::optional<std::uint32_t> seed; // seeds the shared generator, rand() and the clock
     std::string eventLogPath;          // "" = memory only
+    // Records the event log keeps in memory (EventLog::lines); 0 when nothing in the program reads them there.
+    std::size_t eventLinesInMemory = EventLog::kMemoryLines;
     int windowWidth = 1024, windowHeight = 768;
 };
 
