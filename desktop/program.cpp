@@ -19,6 +19,7 @@
 #include "host/creative_wrapper_entry.hpp"
 #include "sdl/sdl_platform.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -65,6 +66,18 @@ void prepareForWindow() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
+
+#if defined(__GLIBC__)
+// Once a new screen is whole and the old one's pictures are gone. Pictures under 1 MB, the device's copies of them
+// and the old screen's nodes are freed inside glibc's heaps, which keep those pages (about 7 MB over a walk through
+// every screen); malloc_trim hands them back: 0.1 to 1 ms, once a change of screen.
+void giveBackFreedMemory() {
+    const auto start = std::chrono::steady_clock::now();
+    malloc_trim(0);
+    ENG_LOG(Debug, "MEMORY", "freed pages given back in %.2f ms",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+#endif
 
 void installDesktopHost(eng::Engine& engine, const CommandLine& cl) {
     registerDesktopHost(engine, {.picturesDir = cl.pictures});
@@ -219,6 +232,9 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
             // A window decodes pictures on the workers only and keeps a smaller budget of them.
             engine.textures().setBudgetBytes(eng::TextureCache::kWindowBudgetBytes);
             engine.textures().setDecodeOnWorkersOnly(true);
+#if defined(__GLIBC__)
+            engine.textures().setAfterScreenSettled(giveBackFreedMemory);
+#endif
             // The first screen's pictures decode on the loading-ahead workers while the window's renderer starts
             // (a few hundred milliseconds with OpenGL on the processor), rather than after it. Headless runs load
             // them when the app asks, as always.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -43,18 +44,21 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
         m_jobs.push_back(std::move(job));
         return;
     }
+    // One piece of work shared by the thread and the fallback below, not a copy for each: what it captures can be
+    // large (a saved drawing's pixels).
+    auto shared = std::make_shared<std::function<void()>>(std::move(work));
     try {
-        raw->thread = std::thread([raw, w = work]() {
-            if (w) {
-                w();
+        raw->thread = std::thread([raw, shared]() {
+            if (*shared) {
+                (*shared)();
             }
             raw->finished.store(true, std::memory_order_release);
         });
     } catch (const std::system_error& e) {
         // No thread to be had (resource limits): do the work here rather than lose it; it is only slower.
         ENG_LOG(Warning, "WORK", "no worker thread (%s); working on the frame loop", e.what());
-        if (work) {
-            work();
+        if (*shared) {
+            (*shared)();
         }
         raw->finished.store(true, std::memory_order_release);
     }

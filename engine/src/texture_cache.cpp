@@ -52,10 +52,10 @@ TextureCache::~TextureCache() {
     m_preloader.reset();
     if (m_stats.decodes > 0) {
         ENG_LOG(Info, "TEXTURE",
-                "%lld decodes of %lld files (at most %lld of one), %lld on the engine thread; %lld pictures let go; "
-                "peak %.1f MiB of a %.1f MiB budget",
+                "%lld decodes of %lld files (at most %lld of one), %lld on the engine thread; %lld pictures asked for "
+                "before they were decoded; %lld pictures let go; peak %.1f MiB of a %.1f MiB budget",
                 m_stats.decodes, m_stats.distinctFiles, m_stats.mostDecodesOfOneFile, m_stats.engineThreadDecodes,
-                m_stats.evictions, double(m_stats.peakChargedBytes) / (1 << 20), double(m_budget) / (1 << 20));
+                m_stats.picturesAwaited, m_stats.evictions, double(m_stats.peakChargedBytes) / (1 << 20), double(m_budget) / (1 << 20));
     }
 }
 
@@ -209,6 +209,7 @@ TexturePtr TextureCache::get(const std::string& path) {
             sizeOnly.height = size->height;
             auto tex = std::make_shared<Texture>(path, std::move(sizeOnly), false);
             tex->m_awaitingPixels = true;
+            ++m_stats.picturesAwaited;
             m_pending.push_back(path);
             return insert(path, std::move(tex));
         }
@@ -312,6 +313,7 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
     ++Texture::s_useClock;
     if (runningScene != m_lastScene) {
         m_lastScene = runningScene;
+        m_screenSettling = true;
         // Requests for screens the new one cannot lead to are not worth a worker's time any more; what a worker
         // has decoded is kept, and a picture handed out is always finished.
         if (m_preloader) {
@@ -363,6 +365,12 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
         }
     }
     trim(m_budget);
+    if (m_screenSettling && m_pending.empty()) {
+        m_screenSettling = false;
+        if (m_afterScreenSettled) {
+            m_afterScreenSettled();
+        }
+    }
 }
 
 bool TextureCache::contains(const std::string& path) const {

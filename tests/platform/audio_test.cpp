@@ -157,4 +157,24 @@ TEST_F(MixerAudioTest, EffectsMapToChannelsAndMissingFilesStaySilent) {
     EXPECT_FALSE(m_audio->playMusic(m_tone, false)) << "a closed device plays nothing";
 }
 
+// Decoded effects stay within a budget of about 3 MB: past it, the effect played longest ago that no channel plays
+// goes (and is decoded again when played again), while one a channel plays is never cut off.
+TEST_F(MixerAudioTest, PastTheEffectBudgetTheOldestIdleEffectGoesAndAPlayingOneStays) {
+    test_media::LogCapture log;
+    const std::string a = m_dir.file("a.ogg"), b = m_dir.file("b.ogg"), c = m_dir.file("c.ogg");
+    for (const std::string& path : {a, b, c}) {
+        // 7 s each: 1.2 MB decoded as 16-bit stereo at 44.1 kHz, so that the three pass the budget.
+        ASSERT_TRUE(test_media::writeTone(path, 7.0));
+    }
+    m_audio->playEffect(a, true, 1, 0, 1);
+    m_audio->stopEffect(m_audio->playEffect(b, false, 1, 0, 1));
+    m_audio->playEffect(c, false, 1, 0, 1);
+    EXPECT_EQ(Mix_Playing(-1), 2) << "the looped effect plays on";
+    m_audio->playEffect(a, false, 1, 0, 1); // still decoded
+    m_audio->playEffect(b, false, 1, 0, 1); // let go when c came: decoded again
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    m_audio->shutdown();
+    EXPECT_EQ(log.count(eng::LogLevel::Info, "4 effect decodes, 1 of them again"), 1);
+}
+
 } // namespace

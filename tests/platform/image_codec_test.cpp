@@ -273,8 +273,11 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
     eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
     eng::TextureCache& cache = h.engine().textures();
     cache.setDecodeOnWorkersOnly(true);
+    int settled = 0;
+    cache.setAfterScreenSettled([&] { ++settled; });
     h.run(eng::Scene::create("Before"));
     h.step();
+    EXPECT_EQ(settled, 1) << "the first scene has no picture to wait for";
 
     auto next = eng::Scene::create("After");
     eng::Sprite* noise = eng::addTo(*next, eng::Sprite::create("gfx/big.png"));
@@ -296,6 +299,7 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
         if (frames > 13 && cache.picturesPending()) {
             heldPastItsLength = true;
             EXPECT_TRUE(h.engine().director().isInTransition());
+            EXPECT_EQ(settled, 1) << "the new screen is not whole yet";
         }
         if (heldPastItsLength) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -310,7 +314,9 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
     ASSERT_TRUE(cache.loadImage("gfx/big.png"));
     EXPECT_EQ(cache.stats().engineThreadDecodes, 0);
     EXPECT_EQ(cache.stats().decodes, 2);
+    EXPECT_EQ(cache.stats().picturesAwaited, 2) << "both were asked for before a worker had them";
     h.step();
+    EXPECT_EQ(settled, 2) << "once for the new scene, when its pictures were on the device";
     EXPECT_EQ(h.shot().pixel(32, 24), (Color4B{0, 200, 0, 255}));
 }
 

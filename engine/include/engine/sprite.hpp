@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,9 +109,12 @@ public:
     static Image placeholderImage();
 
     // The budget: the headless one holds the whole picture pack (125.4 MiB decoded) with room to spare; the
-    // window's holds the menu, the dialogs and the last games.
+    // window's holds the running screen with its next screens and the shared pictures (the song, the largest
+    // screen after the sticker book, is 18.4 MiB). In a window every picture is also a device texture, which
+    // llvmpipe keeps in the process's own memory: over a walk through every screen each MiB less lowers the peak by
+    // about a megabyte, and leaves more pictures still decoding when their screen opens.
     static constexpr long long kHeadlessBudgetBytes = 160LL << 20;
-    static constexpr long long kWindowBudgetBytes = 48LL << 20;
+    static constexpr long long kWindowBudgetBytes = 28LL << 20;
     void setBudgetBytes(long long bytes) { m_budget = bytes; }
     long long budgetBytes() const { return m_budget; }
     // What the budget is charged now: cached pictures plus those queued or decoded ahead.
@@ -129,6 +133,9 @@ public:
     struct Stats {
         long long decodes = 0;             // files decoded, by the workers and on the engine thread
         long long engineThreadDecodes = 0; // of those, decoded on the engine thread
+        // Pictures handed out at their header's size while a worker still decoded them (decoding on workers
+        // only): the screen built with them waits at its fade's darkest for their pixels.
+        long long picturesAwaited = 0;
         long long distinctFiles = 0;       // different paths decoded at least once
         long long mostDecodesOfOneFile = 0;
         long long evictions = 0;
@@ -149,6 +156,10 @@ public:
     // decoded pictures for up to `uploadSeconds`, pictures handed out first, and keeps the charges within the
     // budget.
     void afterFrame(const void* runningScene, double uploadSeconds = 0.004);
+    // Called from afterFrame once after each change of running scene, on the first frame when every picture handed
+    // out is on the device and the pictures over the budget are let go: when the most memory has just been freed
+    // (the desktop program gives the freed pages back to the system there). Empty: nothing is called.
+    void setAfterScreenSettled(std::function<void()> hook) { m_afterScreenSettled = std::move(hook); }
 
 private:
     friend class Texture;
@@ -197,6 +208,8 @@ private:
     std::unordered_set<std::string> m_warned;
     const void* m_lastScene = nullptr;
     Stats m_stats;
+    std::function<void()> m_afterScreenSettled;
+    bool m_screenSettling = false; // a new running scene whose pictures are not all on the device yet
 };
 
 // A rectangle of a texture, in texture pixels with the origin at the top-left corner (y down).

@@ -4,6 +4,7 @@
 //  [X] Music: play looped or once, stop, pause, resume, volume, is-playing (true while paused, as the mixer says)
 //  [X] Effects: cached chunks by path, played on free channels; ids map to channels, so stopping an effect that
 //      has already ended (and whose channel now plays something else) does nothing
+//  [X] Decoded effects within a memory budget: past it, the one played longest ago that no channel plays goes
 //  [X] Gain per effect (channel volume), pan (Mix_SetPanning), stop one, stop all, pause all, resume all,
 //      preload, unload
 //  [ ] Pitch: the mixer has no resampling per channel; effects play at their own pitch
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -31,6 +34,9 @@ namespace eng::sdl_internal {
 namespace {
 
 constexpr int kChannels = kEffectChannels;
+// Effects are decoded whole into the device's format (16-bit stereo: 176 kB a second at 44.1 kHz). This holds about
+// 18 seconds of them, every effect of a screen and its neighbours, rather than every effect the app has played.
+constexpr std::size_t kEffectBudgetBytes = std::size_t(3) << 20;
 
 // The sound drivers this session offers, in SDL's order of preference, or "" when none is visible. Left to
 // itself SDL tries them all, and ALSA's library prints a page of errors of its own on a machine without a sound
@@ -221,7 +227,8 @@ public:
             return;
         }
         // Mix_FreeChunk halts the channels still playing it.
-        Mix_FreeChunk(found->second);
+        m_chunkBytes -= found->second.chunk->alen;
+        Mix_FreeChunk(found->second.chunk);
         m_chunks.erase(found);
     }
     void advance(double) override {}
@@ -233,10 +240,15 @@ public:
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         freeMusic();
-        for (auto& [path, chunk] : m_chunks) {
-            Mix_FreeChunk(chunk);
+        for (auto& [path, cached] : m_chunks) {
+            Mix_FreeChunk(cached.chunk);
         }
         m_chunks.clear();
+        m_chunkBytes = 0;
+        if (m_effectDecodes > 0) {
+            ENG_LOG(Info, "SOUND", "%d effect decodes, %d of them again after the budget let them go", m_effectDecodes,
+                    m_effectDecodesAgain);
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -264,7 +276,8 @@ private:
         }
         auto found = m_chunks.find(path);
         if (found != m_chunks.end()) {
-            return found->second;
+            found->second.lastUse = ++m_useClock;
+            return found->second.chunk;
         }
         // The stream is ours to close: when a file holds no more than the Ogg signature, SDL_mixer fails without
         // closing a stream it was asked to close (Mix_LoadWAV, freesrc = 1), and the stream leaks.
@@ -277,8 +290,44 @@ private:
             warnOnce(path, Mix_GetError());
             return nullptr;
         }
-        m_chunks.emplace(path, chunk);
+        ++m_effectDecodes;
+        if (!m_decodedOnce.insert(path).second) {
+            ++m_effectDecodesAgain;
+        }
+        m_chunks.emplace(path, CachedChunk{chunk, ++m_useClock});
+        m_chunkBytes += chunk->alen;
+        keepWithinBudget(chunk);
         return chunk;
+    }
+
+    bool isPlaying(const Mix_Chunk* chunk) const {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+                return true; // a paused channel counts as playing
+            }
+        }
+        return false;
+    }
+
+    // Lets go of the effects played longest ago while the decoded ones pass the budget; `keep` (the one about to
+    // play) and any a channel plays stay, even over the budget.
+    void keepWithinBudget(const Mix_Chunk* keep) {
+        while (m_chunkBytes > kEffectBudgetBytes) {
+            auto oldest = m_chunks.end();
+            for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+                if (it->second.chunk != keep &&
+                    (oldest == m_chunks.end() || it->second.lastUse < oldest->second.lastUse) &&
+                    !isPlaying(it->second.chunk)) {
+                    oldest = it;
+                }
+            }
+            if (oldest == m_chunks.end()) {
+                return;
+            }
+            m_chunkBytes -= oldest->second.chunk->alen;
+            Mix_FreeChunk(oldest->second.chunk);
+            m_chunks.erase(oldest);
+        }
     }
 
     void freeMusic() {
@@ -297,7 +346,15 @@ private:
 
     Mix_Music* m_music = nullptr;
     int m_musicVolume = MIX_MAX_VOLUME;
-    std::unordered_map<std::string, Mix_Chunk*> m_chunks;
+    struct CachedChunk {
+        Mix_Chunk* chunk = nullptr;
+        std::uint64_t lastUse = 0; // m_useClock when last played or preloaded
+    };
+    std::unordered_map<std::string, CachedChunk> m_chunks;
+    std::size_t m_chunkBytes = 0; // decoded bytes of every cached chunk
+    std::uint64_t m_useClock = 0;
+    std::set<std::string> m_decodedOnce; // every effect decoded so far, for the count of decodes again
+    int m_effectDecodes = 0, m_effectDecodesAgain = 0;
     std::vector<SoundId> m_channelIds;
     int m_mostPlaying = 0; // the most channels busy at once so far (a paused one counts), for --verbose
     std::set<std::string> m_warned;
