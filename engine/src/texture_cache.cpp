@@ -55,7 +55,8 @@ TextureCache::~TextureCache() {
                 "%lld decodes of %lld files (at most %lld of one), %lld on the engine thread; %lld pictures asked for "
                 "before they were decoded; %lld pictures let go; peak %.1f MiB of a %.1f MiB budget",
                 m_stats.decodes, m_stats.distinctFiles, m_stats.mostDecodesOfOneFile, m_stats.engineThreadDecodes,
-                m_stats.picturesAwaited, m_stats.evictions, double(m_stats.peakChargedBytes) / (1 << 20), double(m_budget) / (1 << 20));
+                m_stats.picturesAwaited, m_stats.evictions, double(m_stats.peakChargedBytes) / (1 << 20),
+                double(m_budget) / (1 << 20));
     }
 }
 

@@ -10,12 +10,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -136,7 +136,7 @@ public:
         // Pictures handed out at their header's size while a worker still decoded them (decoding on workers
         // only): the screen built with them waits at its fade's darkest for their pixels.
         long long picturesAwaited = 0;
-        long long distinctFiles = 0;       // different paths decoded at least once
+        long long distinctFiles = 0; // different paths decoded at least once
         long long mostDecodesOfOneFile = 0;
         long long evictions = 0;
         long long peakChargedBytes = 0;
