@@ -242,6 +242,10 @@ void TextureCache::trim(long long limit) {
         }
         auto oldestCopy = m_pixelCopies.end();
         for (auto it = m_pixelCopies.begin(); it != m_pixelCopies.end(); ++it) {
+            // A copy kept in this frame waits for the loadImage that asked for it with pixelsAtHand.
+            if (it->second.lastUse == Texture::s_useClock) {
+                continue;
+            }
             if (oldestCopy == m_pixelCopies.end() || it->second.lastUse < oldestCopy->second.lastUse ||
                 (it->second.lastUse == oldestCopy->second.lastUse && it->first < oldestCopy->first)) {
                 oldestCopy = it;
@@ -355,9 +359,13 @@ void TextureCache::afterFrame(const void* runningScene, double uploadSeconds) {
             }
             countDecode(path, false);
             if (const auto found = m_textures.find(path); found != m_textures.end()) {
-                // Cached meanwhile: the decode serves a picture still waiting for it, or is not needed.
+                // Cached meanwhile: the decode serves a picture still waiting for it, or pixelsAtHand asked for its
+                // pixels (dropping them would have it ask again, and a worker decode the file again, frame after
+                // frame); otherwise it is not needed.
                 if (found->second.texture->m_awaitingPixels) {
                     fill(*found->second.texture, std::move(*ahead));
+                } else if (m_pixelsWanted.count(path) != 0 && *ahead && (*ahead)->width > 0 && (*ahead)->height > 0) {
+                    keepPixelCopy(path, **ahead);
                 }
                 continue;
             }

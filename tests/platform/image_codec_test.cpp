@@ -357,6 +357,43 @@ private:
 // With a decode executor, decoding ahead and decoding on workers only work without threads: a picture is decoded
 // only when a piece of the executor's runs, the fade to a screen waits at its darkest for as many frames as its
 // pictures take, and no frame decodes one.
+// A drawn picture's pixels asked for with pixelsAtHand (the colouring book's hit test) come from one decode on a
+// worker and stay until read, even when the pictures in use fill the budget: dropping them had the caller ask again,
+// and the worker decode the file again, frame after frame.
+TEST(PreloadTest, PixelsAskedForOfADrawnPictureAreDecodedOnceAndKeptUntilRead) {
+    test_media::TempDir assets;
+    std::filesystem::create_directories(assets.file("gfx"));
+    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/region.png"), 16, 16, {0, 0, 200, 255}));
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    eng::TextureCache& cache = h.engine().textures();
+    cache.setDecodeOnWorkersOnly(true);
+    cache.setBudgetBytes(16 * 16 * 4); // the drawn picture alone fills it
+    auto scene = eng::Scene::create("Drawn");
+    eng::addTo(*scene, eng::Sprite::create("gfx/region.png"));
+    h.run(scene);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cache.picturesPending() && std::chrono::steady_clock::now() < giveUp) {
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(cache.stats().decodes, 1);
+
+    bool atHand = cache.pixelsAtHand("gfx/region.png");
+    EXPECT_FALSE(atHand) << "the device has the picture; its pixels need a decode";
+    for (int frame = 0; frame < 2000 && !atHand; ++frame) {
+        // The worker finishes between frames, as it does in a window, where the frame's end takes it over.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        h.step();
+        atHand = cache.pixelsAtHand("gfx/region.png");
+    }
+    ASSERT_TRUE(atHand);
+    const std::optional<Image> pixels = cache.loadImage("gfx/region.png");
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->pixel(8, 8), (Color4B{0, 0, 200, 255}));
+    EXPECT_EQ(cache.stats().decodes, 2);
+    EXPECT_EQ(cache.stats().mostDecodesOfOneFile, 2);
+}
+
 TEST(PreloadTest, WithADecodeExecutorPicturesAreDecodedOnlyBetweenFramesAndTheFadeWaitsForThem) {
     test_media::TempDir assets;
     std::filesystem::create_directories(assets.file("gfx/Next"));
