@@ -70,7 +70,7 @@ void prepareForWindow() {
 #if defined(__GLIBC__)
 // Once a new screen is whole and the old one's pictures are gone. Pictures under 1 MB, the device's copies of them
 // and the old screen's nodes are freed inside glibc's heaps, which keep those pages (about 7 MB over a walk through
-// every screen); malloc_trim hands them back: 0.1 to 1 ms, once a change of screen.
+// every screen); malloc_trim hands them back: 0.3 ms (at most 1.7 ms in 224 changes), once a change of screen.
 void giveBackFreedMemory() {
     const auto start = std::chrono::steady_clock::now();
     malloc_trim(0);
