@@ -230,7 +230,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHost& host) {
         engine.director().setSurfaceAttributes(surface);
         if (!headless) {
             // A window decodes pictures on the workers only and keeps a smaller budget of them.
-            engine.textures().setBudgetBytes(eng::TextureCache::kWindowBudgetBytes);
+            engine.textures().setBudgetBytes(eng::TextureCache::kDesktopWindowBudgetBytes);
             engine.textures().setDecodeOnWorkersOnly(true);
 #if defined(__GLIBC__)
             engine.textures().setAfterScreenSettled(giveBackFreedMemory);

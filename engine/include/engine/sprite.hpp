@@ -108,13 +108,15 @@ public:
     // The 64 x 64 magenta-and-black checker shown in place of a missing picture.
     static Image placeholderImage();
 
-    // The budget: the headless one holds the whole picture pack (125.4 MiB decoded) with room to spare; the
-    // window's holds the running screen with its next screens and the shared pictures (the song, the largest
-    // screen after the sticker book, is 18.4 MiB). In a window every picture is also a device texture, which
-    // llvmpipe keeps in the process's own memory: over a walk through every screen each MiB less lowers the peak by
-    // about a megabyte, and leaves more pictures still decoding when their screen opens.
+    // The budget: the headless one holds the whole picture pack (125.4 MiB decoded) with room to spare; a window's
+    // holds the running screen with its next screens and the shared pictures (the song, the largest screen after
+    // the sticker book, is 18.4 MiB). The desktop window's is smaller: its device textures are drawn on the
+    // processor (llvmpipe, or SDL's software renderer), which keeps them in the process's own memory, so over a
+    // walk through every screen each MiB less lowers the peak by about a megabyte, and leaves more pictures still
+    // decoding when their screen opens. kWindowBudgetBytes is the page's, where the browser keeps textures apart.
     static constexpr long long kHeadlessBudgetBytes = 160LL << 20;
-    static constexpr long long kWindowBudgetBytes = 28LL << 20;
+    static constexpr long long kWindowBudgetBytes = 48LL << 20;
+    static constexpr long long kDesktopWindowBudgetBytes = 28LL << 20;
     void setBudgetBytes(long long bytes) { m_budget = bytes; }
     long long budgetBytes() const { return m_budget; }
     // What the budget is charged now: cached pictures plus those queued or decoded ahead.
