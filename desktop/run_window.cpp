@@ -13,6 +13,7 @@
 #include <optional>
 #include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -24,13 +25,29 @@ namespace {
 // The largest lead of the picture over its music that the frame clock corrects.
 constexpr double kFollowedLeadSeconds = 1.0;
 
+// The longest a `settle` waits for its screen to be ready before it goes on regardless: the start-up's screens
+// take 10.4 s to reach the menu, and a fade is held at its darkest for at most 1 s while pictures arrive.
+constexpr double kSettleGiveUpSeconds = 20.0;
+// Frames a `settle` lets pass before it looks: a tap queued after one frame reaches the scene in the next, and a
+// screen it replaces is swapped in at the start of the one after.
+constexpr long kSettleFirstFrames = 2;
+
 // A script in a window: waits pass real time while the app runs and draws; other commands run at once. Every
 // command is answered with one JSON line on standard output, a wait when it has passed. With "-" the commands
 // come from standard input as a driver writes them; the end of the input ends the run, as it does headless.
+//
+// Beside the automation's commands, a window's script has three of its own:
+//   stall S    holds the frame loop for S seconds (at most 10), as a dragged window or a slow disk does;
+//   settle S [SCENE]  waits until the screen is ready for a child (the running scene is SCENE when one is named,
+//              no change of screen is under way, every picture handed out is on the device, no button is still
+//              sliding or popping in), then S more
+//              seconds (at most 10); the reply's "ready" is false when it gave up waiting after
+//              kSettleGiveUpSeconds;
+//   msgbox ok  taps the OK of the message box on the screen, as a person does (an error when none is up).
 class WindowScript {
 public:
     WindowScript(eng::Engine& engine, const std::string& path, const std::string& shotsDir, const RunHooks& hooks)
-        : m_runner(engine, shotsDir), m_fromInput(path == "-") {
+        : m_engine(engine), m_runner(engine, shotsDir), m_fromInput(path == "-") {
         m_runner.setPauseHandlers(hooks.pause, hooks.resume);
         if (m_fromInput) {
             return;
@@ -55,12 +72,26 @@ public:
             --m_framesLeft;
             return;
         }
+        if (m_settling) {
+            if (m_settleFramesLeft > 0) {
+                --m_settleFramesLeft;
+                return;
+            }
+            const bool ready = screenReady();
+            if (!ready && now < m_settleGiveUp) {
+                return;
+            }
+            m_settling = false;
+            m_settleReady = ready;
+            m_waitUntil = now + m_settleSeconds;
+        }
         if (now < m_waitUntil) {
             return;
         }
         if (m_waiting) {
             m_waiting = false;
-            reply(eng::ScriptRunner::okReply());
+            reply(m_settleReady ? eng::ScriptRunner::okReply() : eng::ScriptRunner::okReply({{"ready", false}}));
+            m_settleReady = true;
         }
         while (m_next < m_lines.size() && !m_runner.quitRequested()) {
             const std::string& line = m_lines[m_next++];
@@ -77,8 +108,35 @@ public:
                 m_waiting = true;
                 return;
             }
-            // In a window only: hold the frame loop for S seconds (at most 10), as a dragged window or a slow disk
-            // does, while the sound plays on.
+            if (command == "settle") {
+                if ((words >> amount) && amount >= 0 && amount <= 10) {
+                    m_settleScene.clear();
+                    words >> m_settleScene;
+                    m_settling = true;
+                    m_settleFramesLeft = kSettleFirstFrames;
+                    m_settleSeconds = amount;
+                    m_settleGiveUp = now + kSettleGiveUpSeconds;
+                    m_waiting = true;
+                    return;
+                }
+                reply(eng::ScriptRunner::errorReply("settle takes seconds from 0 to 10"));
+                m_failed = true;
+                continue;
+            }
+            if (command == "msgbox") {
+                std::string what;
+                const auto ok = m_engine.messageBox().okButtonCentre();
+                if (!(words >> what) || what != "ok" || !ok) {
+                    reply(eng::ScriptRunner::errorReply(ok ? "msgbox takes: ok" : "no message box is up"));
+                    m_failed = true;
+                    continue;
+                }
+                char tap[64];
+                std::snprintf(tap, sizeof tap, "tap %.1f %.1f", double(ok->x), double(ok->y));
+                reply(m_runner.execute(tap));
+                continue;
+            }
+            // The sound plays on through a stall.
             if (command == "stall") {
                 if ((words >> amount) && amount >= 0 && amount <= 10) {
                     std::this_thread::sleep_for(std::chrono::duration<double>(amount));
@@ -102,6 +160,23 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    // Ready for a child: the screen the settle names is running, no change of screen is under way, every
+    // picture handed out is on the device, and no button is still sliding or popping in.
+    bool screenReady() {
+        eng::Director& director = m_engine.director();
+        const eng::Scene* scene = director.runningScene();
+        return scene && (m_settleScene.empty() || scene->name() == m_settleScene) && !director.isInTransition() &&
+               !m_engine.textures().picturesPending() && !buttonOnItsWay(*scene);
+    }
+    static bool buttonOnItsWay(const eng::Node& node) {
+        const std::string_view kind = node.kind();
+        if ((kind == "Menu" || kind == "Button" || kind == "Toggle") && node.hasTimedActionRunning()) {
+            return true;
+        }
+        return std::any_of(node.children().begin(), node.children().end(),
+                           [](const eng::NodePtr& child) { return buttonOnItsWay(*child); });
+    }
+
     static void reply(const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -131,6 +206,7 @@ private:
         }
     }
 
+    eng::Engine& m_engine;
     eng::ScriptRunner m_runner;
     bool m_fromInput = false;
     std::vector<std::string> m_lines;
@@ -139,7 +215,13 @@ private:
     std::size_t m_next = 0;
     double m_waitUntil = 0;
     long m_framesLeft = 0;
-    bool m_waiting = false; // a wait or frames command whose reply is still due
+    bool m_waiting = false;  // a wait, frames or settle command whose reply is still due
+    bool m_settling = false; // a settle that waits for its screen to be ready
+    bool m_settleReady = true;
+    long m_settleFramesLeft = 0;
+    double m_settleSeconds = 0;
+    double m_settleGiveUp = 0;
+    std::string m_settleScene; // the screen a settle waits for; empty: the one running
     bool m_failed = false;
 };
 

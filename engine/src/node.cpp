@@ -334,6 +334,11 @@ int Node::numberOfRunningActions() const {
     return int(std::count_if(m_actions.begin(), m_actions.end(), [](const auto& ra) { return !ra->dead; }));
 }
 
+bool Node::hasTimedActionRunning() const {
+    return std::any_of(m_actions.begin(), m_actions.end(),
+                       [](const auto& ra) { return !ra->dead && std::isfinite(ra->action->duration()); });
+}
+
 void Node::scheduleOnce(std::function<void()> fn, double delaySeconds, std::string key) {
     if (!key.empty()) {
         unschedule(key);

@@ -125,6 +125,9 @@ public:
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     int numberOfRunningActions() const;
+    // Whether one of this node's own running actions has an end (a forever has none): the node is still on its
+    // way somewhere, as a button sliding or popping in is.
+    bool hasTimedActionRunning() const;
     // One-shot call after `delaySeconds` of frame-loop time. Scheduling again with the same non-empty key replaces.
     void scheduleOnce(std::function<void()> fn, double delaySeconds, std::string key = {});
     // Repeating call every `intervalSeconds` (0 = every frame), with the time that passed since the last call.
