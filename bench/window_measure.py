@@ -19,6 +19,7 @@ The program is build/desktop/tavitvelora beside this script's folder unless --pr
 """
 import argparse
 import contextlib
+import json
 import math
 import os
 import statistics
@@ -65,9 +66,10 @@ def env_for(xvfb, renderer, drawing_on_engine_thread=False):
     return env
 
 
-def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engine_thread=False):
-    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB).
-    Saved drawings go to a pictures folder inside the run's own data folder, never the user's."""
+def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engine_thread=False, replies=None):
+    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB),
+    and appends each command's reply to `replies` when given as (command, reply). Saved drawings go to a pictures
+    folder inside the run's own data folder, never the user's."""
     with tempfile.TemporaryDirectory() as data:
         cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
                "--shots", os.path.join(data, "shots"), "--size", args.size,
@@ -81,8 +83,10 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
             lines = item if isinstance(item, list) else [item]
             proc.stdin.write("".join(line + "\n" for line in lines))
             proc.stdin.flush()
-            for _ in lines:
-                proc.stdout.readline()  # one reply a command; a wait's once it has passed
+            for line in lines:
+                reply = proc.stdout.readline()  # one reply a command; a wait's once it has passed
+                if replies is not None:
+                    replies.append((line, reply.strip()))
         proc.stdin.close()
         proc.stdout.read()
         _, status, usage = os.wait4(proc.pid, 0)
@@ -190,15 +194,75 @@ def coldstart(args):
         "" if not cpus else "; processor time %.1f ms" % statistics.median(cpus)))
 
 
-def walk_script():
+# A child moves on 0.3 s after a screen is ready for them.
+DWELL_SECONDS = 0.3
+# Screens the walk stays on for as long as the tour does: the song plays to its end, where the tour presses the
+# Home button of its results; its busiest drawing comes 90 s in.
+PLAYED_THROUGH = {"Lagu2Velora"}
+# What a person does in a window that the tour (which runs headless, where no box is drawn) does not: the tap on
+# the colouring book's camera saves the drawing, and the saved notice's OK is pressed once it is up.
+AFTER_WAIT_OF = {"tap 73 519": ["msgbox ok", "wait %g" % DWELL_SECONDS]}
+INPUTS = ("tap", "key", "down", "move", "up", "web", "seed")
+
+
+def tour_lines():
     """The built-in tour without its pictures (taking one is work no child's frame does)."""
     lines = []
     with open(os.path.join(ROOT, "desktop", "tour.txt")) as f:
         for line in f:
             line = line.strip()
-            if line and not line.startswith("#") and not line.startswith("shot"):
+            # The `web` commands play the headless stand-in for the catalogue's page; a window shows a real one.
+            if line and not line.startswith("#") and not line.startswith(("shot", "web ")):
                 lines.append(line)
-    return lines + ["quit"]
+    return lines
+
+
+def screens_after(program, lines):
+    """The screen running after each line of `lines`, from a headless run (the same screens in the same order as
+    in a window: headless runs are exact)."""
+    script = []
+    for line in lines:
+        script += [line, "state"]
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([program, "--headless", "--seed", "1", "--data", os.path.join(data, "data"),
+                              "--script", "-"], input="\n".join(script) + "\n", capture_output=True, text=True,
+                             check=True).stdout.splitlines()
+    replies = [json.loads(line) for line in out]
+    return [replies[2 * i + 1].get("scene", "") for i in range(len(lines))]
+
+
+def walk_script(program):
+    """The tour as a child who does not linger walks it: the waits of a stretch without input are taken as one,
+    and where that stretch ends on another screen than it began (a tap or the screen's own timer opened the next
+    one), the walk waits instead until that screen is ready, and then DWELL_SECONDS. Waits within a screen (the
+    next question's coming, a flight, the song) are kept. Returns the lines and the screens the walk must show,
+    in order."""
+    lines = tour_lines()
+    screens = screens_after(program, lines)
+    walk, expected, i = [], [], 0
+    before = "SceneSplash"
+    while i < len(lines):
+        if not lines[i].startswith("wait "):
+            walk.append(lines[i])
+            before = screens[i]
+            i += 1
+            continue
+        j, seconds = i, 0.0
+        while j < len(lines) and lines[j].startswith("wait "):
+            seconds += float(lines[j].split()[1])
+            j += 1
+        after = screens[j - 1]
+        previous = walk[-1] if walk else ""
+        if after != before and after not in PLAYED_THROUGH:
+            walk.append("settle %g %s" % (DWELL_SECONDS, after))
+        else:
+            walk.append("wait %g" % seconds)
+        walk += AFTER_WAIT_OF.get(previous, [])
+        if not expected or expected[-1] != after:
+            expected.append(after)
+        before = after
+        i = j
+    return walk + ["quit"], expected
 
 
 def stalls(args):
@@ -210,12 +274,27 @@ def stalls(args):
     scripted taps of that frame and the building of screens, where decoding on the engine thread would show).
     The first second after start-up (the window and its renderer starting) is left out."""
     by_scene, peaks, longests, overs, p99s = {}, [], [], [], []
+    walk, expected = walk_script(args.program)
+    derailed = False
     for run in range(args.runs):
         with Xvfb() as x, frame_times_file(args, "stalls", run) as ft:
-            _, peak = run_program(args, x, args.renderer, walk_script(), ft,
-                                  drawing_on_engine_thread=args.drawing_on_engine_thread)
+            replies = []
+            _, peak = run_program(args, x, args.renderer, walk, ft,
+                                  drawing_on_engine_thread=args.drawing_on_engine_thread, replies=replies)
             _, frames = read_frames(ft)
         peaks.append(peak)
+        # A walk that lost its way (a screen not ready in time, a tap that found no box, the screens in another
+        # order than the tour's) measured something else: say so, and fail.
+        shown = [f[2] for i, f in enumerate(frames) if i == 0 or frames[i - 1][2] != f[2]]
+        problems = ["%s: %s" % (line, reply) for line, reply in replies
+                    if not reply.startswith('{"ok":true') or '"ready":false' in reply]
+        from_menu = shown[shown.index(expected[0]):] if expected[0] in shown else shown
+        if from_menu != expected:
+            problems.append("screens shown: %s; expected from the menu on: %s" % (" ".join(shown),
+                                                                                 " ".join(expected)))
+        if problems:
+            print("run %d: the walk lost its way:\n  %s" % (run + 1, "\n  ".join(problems)))
+            derailed = True
         frames = [f for f in frames if f[0] - frames[0][0] >= 1.0]
         typical = statistics.median(f[3] for f in frames)
         per_scene = {}
@@ -247,6 +326,7 @@ def stalls(args):
     print("median of %d: longest frame %.1f ms; P99 %.2f ms; frames over %g ms: %g; peak memory %.0f MB"
           % (args.runs, statistics.median(longests), statistics.median(p99s), STALL_GOAL_MS,
              statistics.median(overs), statistics.median(peaks)))
+    return 1 if derailed else 0
 
 
 def launches(args):
@@ -287,8 +367,9 @@ def main():
     if args.runs is None:
         args.runs = {"pacing": 3, "coldstart": 5, "stalls": 3, "launches": 100}[args.what]
     print("load before: %s (15 cores, shared with other builds)" % load())
-    {"pacing": pacing, "coldstart": coldstart, "stalls": stalls, "launches": launches}[args.what](args)
+    status = {"pacing": pacing, "coldstart": coldstart, "stalls": stalls, "launches": launches}[args.what](args)
     print("load after: %s" % load())
+    return status or 0
 
 
 if __name__ == "__main__":
