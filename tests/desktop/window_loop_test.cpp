@@ -2,7 +2,10 @@
 // application once each, no drawing while minimised, and the end of the loop when the window closes.
 #include "desktop/frame_pacer.hpp"
 #include "desktop/run_modes.hpp"
+#include "engine/actions.hpp"
 #include "engine/application.hpp"
+#include "engine/json.hpp"
+#include "engine/menu.hpp"
 #include "fake_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +194,71 @@ TEST(WindowLoop, TheFrameClockFollowsASongPlayedOnce) {
         } else {
             EXPECT_NEAR(engine.director().time(), wall, 1e-6) << c.label;
         }
+    }
+}
+
+// A window script's `settle` answers once its screen is ready for a child, then its dwell later: not while a
+// button (or the menu holding it) is still on its way in, nor during a fade, nor before the screen it names runs;
+// a screen that never comes is given up on and said so. Each case returns the clock at the start and the reply
+// of the `state` that follows the settle.
+TEST(WindowLoop, SettleWaitsForTheScreenToBeReadyThenDwells) {
+    constexpr double kFrame = 1.0 / 60;
+    const struct {
+        const char* label;
+        const char* settle;
+        double menuSlideSeconds; // the menu moves in for this long (0: stays; < 0: moves forever)
+        double fadeSeconds;      // the screen named "next" fades in at the start for this long (0: none)
+        double readyAt;          // when the screen is ready, in seconds from the start of the run
+        bool ready = true;
+    } cases[] = {
+        {"a menu sliding in", "settle 0.3", 0.5, 0, 0.5},
+        {"only a forever action", "settle 0.3", -1, 0, 2 * kFrame},
+        {"a fade to the named screen", "settle 0.3 next", 0, 0.5, 0.5},
+        {"a screen that never comes", "settle 0.3 nowhere", 0, 0, 20.0, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<WindowFrame> frames;
+        for (double t = kFrame; t < 25; t += t < 1 ? kFrame : 0.1) {
+            frames.push_back({{}, t});
+        }
+        auto platform = std::make_unique<WindowPlatform>(frames);
+        eng::test::TempDir assets, data;
+        std::ofstream(data.path() + "/script.txt") << c.settle << "\nstate\nquit\n";
+        eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
+                           std::move(platform));
+        engine.director().setAnimationInterval(0.001);
+        auto first = eng::Scene::create("first");
+        auto menu = eng::Menu::create();
+        if (c.menuSlideSeconds > 0) {
+            menu->runAction(eng::moveBy(c.menuSlideSeconds, {100, 0}));
+        } else if (c.menuSlideSeconds < 0) {
+            menu->runAction(eng::forever(eng::moveBy(1, {1, 0})));
+        }
+        first->addChild(menu);
+        engine.director().runWithScene(first);
+        if (c.fadeSeconds > 0) {
+            engine.director().replaceSceneWithFade(eng::Scene::create("next"), c.fadeSeconds);
+        }
+
+        testing::internal::CaptureStdout();
+        const int status = runWindow(engine, data.path() + "/script.txt", "", {});
+        const std::string out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(status, 0) << c.label;
+        std::istringstream lines(out);
+        std::string settleReply, stateReply;
+        std::getline(lines, settleReply);
+        std::getline(lines, stateReply);
+        const auto settled = eng::parseJson(settleReply);
+        const auto state = eng::parseJson(stateReply);
+        ASSERT_TRUE(settled && state && state->get("t")) << c.label << ": " << out;
+        EXPECT_EQ(settled->get("ready") ? settled->get("ready")->boolean(true) : true, c.ready)
+            << c.label << ": " << out;
+        // Answered at the first frame after the dwell that follows readiness (a 0.1 s frame past the first
+        // second).
+        const double t = state->get("t")->number();
+        EXPECT_GE(t, c.readyAt + 0.3 - 1e-9) << c.label;
+        EXPECT_LE(t, c.readyAt + 0.3 + (c.readyAt > 1 ? 0.2 : 3 * kFrame) + 1e-9) << c.label;
     }
 }
 
