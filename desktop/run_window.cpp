@@ -229,23 +229,19 @@ private:
 
 namespace {
 
-// Waits until `deadline` on the window's clock. Sleeping ends a little early, because the system wakes sleepers
-// late under load, and the rest is spent yielding; the wait is measured on the steady clock, so a window clock
-// that does not move (the tests' scripted one) cannot hold the loop.
+// Waits until `deadline` on the window's clock by sleeping to it; a wake-up comes 60-100 us late here, about the
+// same every frame, so it shifts the presents without making their periods uneven. Sleeping to 400 us before the
+// deadline and yielding the rest away, as the loop once did, fails on a busy machine: Linux's fair scheduler answers a
+// yield on a processor that another thread wants by running that thread for its whole slice (3 ms on this machine), so
+// on a busy machine such a loop presented 3-5 ms late, and a frame took 20 ms or more. Spinning instead of yielding is
+// no better when every core is busy: a spinning thread can be preempted as well. The sleep is measured on the steady
+// clock, so a window clock that does not move (the tests' scripted one) cannot hold the loop.
 void waitUntil(eng::Window& window, double deadline) {
-    using Clock = std::chrono::steady_clock;
     const double wait = deadline - window.nowSeconds();
     if (wait <= 0) {
         return;
     }
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-    constexpr auto kYieldSpan = std::chrono::microseconds(400);
-    if (wait > 0.0004) {
-        std::this_thread::sleep_until(until - kYieldSpan);
-    }
-    while (Clock::now() < until) {
-        std::this_thread::yield();
-    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 // Processor time of the calling thread, in milliseconds.
