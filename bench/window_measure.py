@@ -8,9 +8,10 @@
   window_measure.py coldstart [--runs 5]
       process start to the first presented frame, in milliseconds
   window_measure.py stalls   [--runs 3] [--renderer ...] [--drawing-on-engine-thread]
-      a walk through every screen (the built-in tour without its pictures, with a pictures folder of its own):
+      a walk through every screen as a child who does not linger walks it (the built-in tour without its
+      pictures, 0.3 s on each screen once it is ready, the song played through; a pictures folder of its own):
       every frame of the walk, the worst frame on each screen, the P99, the frames over 20 ms, and the
-      program's peak memory
+      program's peak memory; fails when the walk loses its way
   window_measure.py launches [--runs 100]
       launches in a row; counts those whose window X reports as mapped
 
