@@ -55,7 +55,10 @@ std::string messagesLocale() {
 
 // Before the window's renderer starts. Mesa's processor rasteriser (llvmpipe) starts a drawing thread per core;
 // on a busy machine a frame then waits for the slowest of many threads that compete with everything else, and a
-// few threads draw a frame of the app as fast. A value the user set is kept.
+// few threads draw a frame of the app as fast. Measured on the colouring book with a finger drawing, 15 cores at
+// load 12-21: P99 of the frame periods 16.9 ms with 2 threads, 17.8 with 4, 23.0 with 8 and 22.2 with 15. 2 and
+// 4 were not told apart there; 4 is kept because the song's busiest frames already take 14 ms to draw with 4
+// threads. A value the user set is kept.
 constexpr const char* kRasteriserThreads = "4";
 void prepareForWindow() {
     setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
