@@ -150,6 +150,30 @@ class HeadlessPage(unittest.TestCase):
         self.assertEqual(s.errors(), [])
 
 
+def into_the_colouring_book(s):
+    s.wait_scene("SceneMenu")
+    time.sleep(1.5)
+    s.tap(670, 259)  # Games
+    s.wait_scene("SceneDialogGame")
+    time.sleep(1.5)
+    s.tap(300, 490)  # the colouring book
+    s.wait_scene("SceneGameColoringBookPilihGambar")
+    time.sleep(1.5)
+    s.tap(262, 484)  # picture 1
+    s.wait_scene("SceneGameColoringBook")
+    time.sleep(1.8)
+
+
+def stroke(s, y):
+    """One finger dragged across the page at the height y (design pixels from the bottom)."""
+    s.page.touch("touchStart", [at(420, y)])
+    for i in range(1, 21):
+        time.sleep(0.03)
+        s.page.touch("touchMove", [at(420 + 15 * i, y + (25 if i % 2 else 0))])
+    s.page.touch("touchEnd", [])
+    time.sleep(0.5)
+
+
 class InThePage(unittest.TestCase):
     """The app as a person has it: the page's clock, real touches and keys, IndexedDB, the service worker."""
 
@@ -166,24 +190,8 @@ class InThePage(unittest.TestCase):
         s.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
                                                         "eventsEnabled": True})
         s.open("?events=" + self.EVENTS)
-        s.wait_scene("SceneMenu")
-        time.sleep(1.5)
-        s.tap(670, 259)  # Games
-        s.wait_scene("SceneDialogGame")
-        time.sleep(1.5)
-        s.tap(300, 490)  # the colouring book
-        s.wait_scene("SceneGameColoringBookPilihGambar")
-        time.sleep(1.5)
-        s.tap(262, 484)  # picture 1
-        s.wait_scene("SceneGameColoringBook")
-        time.sleep(1.8)
-        # A stroke: one finger dragged across the page.
-        s.page.touch("touchStart", [at(420, 250)])
-        for i in range(1, 21):
-            time.sleep(0.03)
-            s.page.touch("touchMove", [at(420 + 15 * i, 250 + (25 if i % 2 else 0))])
-        s.page.touch("touchEnd", [])
-        time.sleep(0.5)
+        into_the_colouring_book(s)
+        stroke(s, 250)
         s.page.screenshot(os.path.join(downloads, "..", "tavit-colouring.png"))
         since = len(s.browser.events)
         s.tap(73, 519)  # the camera
@@ -456,6 +464,54 @@ class PackOnDemand(unittest.TestCase):
 
 
 class BadInputInThePage(unittest.TestCase):
+    SAVED = "/data/data/data/com.kelvo.tavitvelora/imageforphotolib.png"
+
+    def test_a_reload_while_a_drawing_is_saved_keeps_the_earlier_saved_drawing_whole(self):
+        s = Session()
+        self.addCleanup(s.close)
+        downloads = tempfile.mkdtemp(prefix="tavit-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        s.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
+                                                        "eventsEnabled": True})
+        events = "/tmp/reload_events.jsonl"
+        s.open("?events=" + events)
+        into_the_colouring_book(s)
+        stroke(s, 250)
+        since = len(s.browser.events)
+        s.tap(73, 519)  # the camera: the first drawing saved whole
+        s.browser.wait_event("Browser.downloadProgress", timeout=30, since=since,
+                             match=lambda p: p.get("state") == "completed")
+        first = s.page.read_file(self.SAVED)
+        self.assertIsNotNone(first, "the first drawing in the writable folder")
+        png.read(first)
+        wait_for(lambda: any(e["type"] == "msgbox" for e in s.events(events)), 10, "the saved box")
+        time.sleep(0.5)
+        s.page.key("Escape", "Escape", 27)  # closes the host's box
+        time.sleep(0.5)
+        time.sleep(1.5)  # the notice's OK has come in
+        s.tap(512, 246)  # OK: a fresh page
+        time.sleep(1.5)
+        stroke(s, 400)
+        # The processor slowed twentyfold, so the second drawing is still being encoded, between frames, when
+        # the page goes away.
+        s.page.send("Emulation.setCPUThrottlingRate", {"rate": 20})
+        since = len(s.browser.events)
+        s.tap(73, 519)
+        time.sleep(1.0)
+        # The second picture is taken (its shutter sound) but not yet written: the reload comes mid-save.
+        log = s.events(events)
+        shutters = [e for e in log if e["type"] == "sound" and e.get("name") == "sfx/photo.ogg"]
+        writes = [e for e in log if e["type"] == "file" and e.get("path") == self.SAVED]
+        self.assertEqual((len(shutters), len(writes)), (2, 1), "two pictures taken, one written")
+        self.assertFalse([p for _, m, p in s.browser.events[since:]
+                          if m == "Browser.downloadProgress" and p.get("state") == "completed"])
+        s.page.reload()
+        s.page.send("Emulation.setCPUThrottlingRate", {"rate": 1})
+        s.page.eval("tavit.ready")
+        kept = s.page.read_file(self.SAVED)
+        self.assertEqual(kept, first, "the earlier saved drawing, byte for byte")
+        self.assertEqual(s.errors(), [])
+
     def test_a_picture_that_does_not_arrive_and_no_indexeddb_leave_a_placeholder_and_settings_in_memory(self):
         # The server has no moon picture for the menu, and the browser has no IndexedDB (as in a private window).
         missing = tempfile.mkdtemp(prefix="tavit-missing-")
