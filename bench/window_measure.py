@@ -10,8 +10,9 @@
   window_measure.py stalls   [--runs 3] [--renderer ...] [--drawing-on-engine-thread]
       a walk through every screen as a child who does not linger walks it (the built-in tour without its
       pictures, 0.3 s on each screen once it is ready, the song played through; a pictures folder of its own):
-      every frame of the walk, the worst frame on each screen, the P99, the frames over 20 ms, and the
-      program's peak memory; fails when the walk loses its way
+      every frame of the walk, the worst frame on each screen, the P99, the frames over 20 ms, and the peak
+      resident memory of the program alone, of the catalogue's web view helper apart, and of the two as the
+      child's ru_maxrss counts them; fails when the walk loses its way
   window_measure.py launches [--runs 100]
       launches in a row; counts those whose window X reports as mapped
 
@@ -27,6 +28,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -67,10 +69,95 @@ def env_for(xvfb, renderer, drawing_on_engine_thread=False):
     return env
 
 
+def read_peak_mb(pid):
+    """The process's peak resident memory so far (VmHWM, which only grows) in MB; None once it has gone."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return None
+
+
+class DescendantPeaks(threading.Thread):
+    """Follows the processes the program starts while it runs (the catalogue's web view helper, and the browser
+    engine's processes that helper starts in turn) and keeps each one's peak resident memory. Their own VmHWM is
+    read every POLL_SECONDS, so a figure misses only what a process gains in its last poll interval; the /proc scan
+    for new processes runs every SCAN_EVERY polls, which is cheap enough not to weigh on the frames measured."""
+    POLL_SECONDS = 0.01
+    SCAN_EVERY = 5
+
+    def __init__(self, root):
+        super().__init__(daemon=True)
+        self.root = root
+        self.parents = {}  # pid -> parent pid, for every descendant seen
+        self.names = {}  # pid -> command name
+        self.peaks = {}  # pid -> peak MB
+        self.stopping = threading.Event()
+
+    def scan(self):
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) in self.parents:
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            # The command name is in parentheses and may hold spaces; the parent pid is the second field after it.
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+            if ppid == self.root or ppid in self.parents:
+                self.parents[int(entry)], self.names[int(entry)] = ppid, name
+
+    def run(self):
+        polls = 0
+        while not self.stopping.is_set():
+            if polls % self.SCAN_EVERY == 0:
+                self.scan()
+            polls += 1
+            for pid in self.parents:
+                peak = read_peak_mb(pid)
+                if peak is not None:
+                    self.peaks[pid] = max(peak, self.peaks.get(pid, 0.0))
+            self.stopping.wait(self.POLL_SECONDS)
+
+    def by_name(self):
+        """Each descendant's command name with the largest peak of the processes of that name, in MB."""
+        peaks = {}
+        for pid, peak in self.peaks.items():
+            peaks[self.names[pid]] = max(peak, peaks.get(self.names[pid], 0.0))
+        return peaks
+
+    def web_view_peaks(self, helper_name):
+        """(the web view helper's peak, the largest peak of the processes it started) in MB over every time the
+        catalogue started one; None where there was none. The helper is the program's own child of that name."""
+        helpers = {p for p, parent in self.parents.items() if parent == self.root and self.names[p] == helper_name}
+
+        def started_by_helper(pid):
+            while pid in self.parents:
+                pid = self.parents[pid]
+                if pid in helpers:
+                    return True
+            return False
+        helper = [self.peaks[p] for p in helpers if p in self.peaks]
+        engine = [peak for p, peak in self.peaks.items() if started_by_helper(p)]
+        return max(helper, default=None), max(engine, default=None)
+
+
 def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engine_thread=False, replies=None):
-    """Runs the program in the window with the script on standard input; returns (start epoch, peak RSS in MB),
-    and appends each command's reply to `replies` when given as (command, reply). Saved drawings go to a pictures
-    folder inside the run's own data folder, never the user's."""
+    """Runs the program in the window with the script on standard input; returns (start epoch, memory), and
+    appends each command's reply to `replies` when given as (command, reply). Saved drawings go to a pictures
+    folder inside the run's own data folder, never the user's.
+
+    `memory` holds peaks of resident memory in MB: "program", the program's own, read from its VmHWM when the
+    script's last command ("quit") is about to be sent, so that it covers the whole walk exactly (the program is
+    then waiting for input) and not its shutting down; "helper" and "helper_children", the web view helper's and
+    the largest of the processes it started, polled while they live (None when none ran); and "combined", the
+    child's ru_maxrss, which is the largest of the program's (shutting down included) and of the processes it
+    waited for (the helper)."""
     with tempfile.TemporaryDirectory() as data:
         cmd = [args.program, "--data", data, "--seed", "1", "--frame-times", frame_times, "--script", "-",
                "--shots", os.path.join(data, "shots"), "--size", args.size,
@@ -78,10 +165,15 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
         start = time.time()
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 env=env_for(xvfb, renderer, drawing_on_engine_thread), text=True)
-        for item in script_lines:
+        descendants = DescendantPeaks(proc.pid)
+        descendants.start()
+        program_peak = None
+        for n, item in enumerate(script_lines):
             # A line is sent once the command before it has been answered; a list of lines goes at once (the
             # program runs what it has read up to each wait), and its replies are read after it.
             lines = item if isinstance(item, list) else [item]
+            if n == len(script_lines) - 1 and lines == ["quit"]:
+                program_peak = read_peak_mb(proc.pid)
             proc.stdin.write("".join(line + "\n" for line in lines))
             proc.stdin.flush()
             for line in lines:
@@ -91,8 +183,13 @@ def run_program(args, xvfb, renderer, script_lines, frame_times, drawing_on_engi
         proc.stdin.close()
         proc.stdout.read()
         _, status, usage = os.wait4(proc.pid, 0)
+        descendants.stopping.set()
+        descendants.join()
         proc.returncode = status
-        return start, usage.ru_maxrss / 1024.0
+        # The helper is the program's file name with "-webview"; the kernel keeps 15 characters of a command name.
+        helper, helper_children = descendants.web_view_peaks((os.path.basename(args.program) + "-webview")[:15])
+        return start, {"program": program_peak, "helper": helper, "helper_children": helper_children,
+                       "combined": usage.ru_maxrss / 1024.0, "by_name": descendants.by_name()}
 
 
 FIRST_CPU = {}
@@ -266,6 +363,17 @@ def walk_script(program):
     return walk + ["quit"], expected
 
 
+def describe_memory(memories):
+    """The peaks of resident memory of one run, or the medians of several, labelled: the program's own (the figure
+    the goals are about), the web view helper's apart, and the largest of the two as wait4's ru_maxrss counts it."""
+    def median(key):
+        values = [m[key] for m in memories if m[key] is not None]
+        return "%.0f MB" % statistics.median(values) if values else "none ran"
+    return ("peak memory: program %s; web view helper %s (the browser engine's processes it starts, largest %s); "
+            "program and helper together as ru_maxrss counts them (the old figure) %s" % (
+                median("program"), median("helper"), median("helper_children"), median("combined")))
+
+
 def stalls(args):
     """Every frame of a walk through every screen, charged to the screen that was running when it was presented:
     the longest wall-clock frame of each screen (what a person sees; the goal is none over STALL_GOAL_MS anywhere
@@ -274,16 +382,18 @@ def stalls(args):
     that thread instead of its own threads), and the longest processor time of a frame's step (logic, the
     scripted taps of that frame and the building of screens, where decoding on the engine thread would show).
     The first second after start-up (the window and its renderer starting) is left out."""
-    by_scene, peaks, longests, overs, p99s = {}, [], [], [], []
+    by_scene, memories, longests, overs, p99s = {}, [], [], [], []
     walk, expected = walk_script(args.program)
     derailed = False
     for run in range(args.runs):
         with Xvfb() as x, frame_times_file(args, "stalls", run) as ft:
             replies = []
-            _, peak = run_program(args, x, args.renderer, walk, ft,
+            _, memory = run_program(args, x, args.renderer, walk, ft,
                                   drawing_on_engine_thread=args.drawing_on_engine_thread, replies=replies)
             _, frames = read_frames(ft)
-        peaks.append(peak)
+        memories.append(memory)
+        print("run %d: processes the program started, peak resident memory by name: %s" % (
+            run + 1, ", ".join("%s %.0f MB" % kv for kv in sorted(memory["by_name"].items())) or "none"))
         # A walk that lost its way (a screen not ready in time, a tap that found no box, the screens in another
         # order than the tour's) measured something else: say so, and fail.
         shown = [f[2] for i, f in enumerate(frames) if i == 0 or frames[i - 1][2] != f[2]]
@@ -313,10 +423,10 @@ def stalls(args):
         overs.append(len(over))
         p99s.append(p99)
         print("run %d: %d frames; typical frame %.1f ms engine-thread processor time; P99 %.2f ms; longest %.1f ms "
-              "(%s); frames over %g ms: %d%s; worst step %.1f ms (%s); peak memory %.0f MB" % (
+              "(%s); frames over %g ms: %d%s; worst step %.1f ms (%s); %s" % (
                   run + 1, len(frames), typical, p99, longest[1], longest[2], STALL_GOAL_MS, len(over),
                   "" if not over else " (%s)" % ", ".join("%s %.0f" % (f[2], f[1]) for f in over[:12]),
-                  worst_step[4], worst_step[2], peak))
+                  worst_step[4], worst_step[2], describe_memory([memory])))
     print("worst frame per screen, over all runs: wall ms median of the runs (longest) / frame cpu ms median / "
           "step cpu ms median (worst):")
     for scene, values in sorted(by_scene.items(), key=lambda kv: -max(v[0] for v in kv[1])):
@@ -324,9 +434,9 @@ def stalls(args):
             scene, statistics.median(v[0] for v in values), max(v[0] for v in values),
             statistics.median(v[1] for v in values), statistics.median(v[2] for v in values),
             max(v[2] for v in values)))
-    print("median of %d: longest frame %.1f ms; P99 %.2f ms; frames over %g ms: %g; peak memory %.0f MB"
+    print("median of %d: longest frame %.1f ms; P99 %.2f ms; frames over %g ms: %g; %s"
           % (args.runs, statistics.median(longests), statistics.median(p99s), STALL_GOAL_MS,
-             statistics.median(overs), statistics.median(peaks)))
+             statistics.median(overs), describe_memory(memories)))
     return 1 if derailed else 0
 
 
