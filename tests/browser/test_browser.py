@@ -492,17 +492,19 @@ class BadInputInThePage(unittest.TestCase):
         s.tap(512, 246)  # OK: a fresh page
         time.sleep(1.5)
         stroke(s, 400)
-        # The processor slowed twentyfold, so the second drawing is still being encoded, between frames, when
-        # the page goes away.
-        s.page.send("Emulation.setCPUThrottlingRate", {"rate": 20})
+        # The processor slowed fiftyfold, so the second drawing is still being encoded, between frames, when the
+        # page goes away: the reload follows the second picture's shutter sound at once.
+        s.page.send("Emulation.setCPUThrottlingRate", {"rate": 50})
         since = len(s.browser.events)
         s.tap(73, 519)
-        time.sleep(1.0)
-        # The second picture is taken (its shutter sound) but not yet written: the reload comes mid-save.
-        log = s.events(events)
-        shutters = [e for e in log if e["type"] == "sound" and e.get("name") == "sfx/photo.ogg"]
-        writes = [e for e in log if e["type"] == "file" and e.get("path") == self.SAVED]
-        self.assertEqual((len(shutters), len(writes)), (2, 1), "two pictures taken, one written")
+
+        def taken_and_written():
+            log = s.events(events)
+            return (sum(e["type"] == "sound" and e.get("name") == "sfx/photo.ogg" for e in log),
+                    sum(e["type"] == "file" and e.get("path") == self.SAVED for e in log))
+        counts = wait_for(lambda: (lambda c: c if c[0] == 2 else None)(taken_and_written()), 60,
+                          "the second picture's shutter")
+        self.assertEqual(counts, (2, 1), "two pictures taken, one written: the reload comes mid-save")
         self.assertFalse([p for _, m, p in s.browser.events[since:]
                           if m == "Browser.downloadProgress" and p.get("state") == "completed"])
         s.page.reload()
