@@ -142,6 +142,17 @@ int countMarked(const std::string& mark, const std::string& name, bool leadersOn
     return count;
 }
 
+// The browser engine's own processes end when they find their parent gone, which takes a moment on a busy
+// machine: those still there after two seconds are left behind.
+int countMarkedAfterTheyHadTimeToEnd(const std::string& mark, const std::string& name) {
+    int count = countMarked(mark, name);
+    for (int waited = 0; count > 0 && waited < 2000; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        count = countMarked(mark, name);
+    }
+    return count;
+}
+
 class CatalogueWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -601,7 +612,8 @@ TEST_F(CatalogueWindowTest, APageThatNavigatesItselfRestartsAtMostOnceASecondWit
         app.write("quit\n");
         EXPECT_EQ(app.finish(30), 0) << app.errors();
         for (const char* kind : kinds) {
-            EXPECT_EQ(countMarked(mark(), kind), 0) << kind << " processes left after the app ended";
+            EXPECT_EQ(countMarkedAfterTheyHadTimeToEnd(mark(), kind), 0)
+                << kind << " processes left after the app ended";
         }
     }
 }
@@ -668,7 +680,8 @@ TEST_F(CatalogueWindowTest, ANewViewStartsItsHelperOnlyOnceTheClosedOneHasEnded)
     unsetenv("TAVIT_TEST_MARK");
     for (int k = 0; k < 3; ++k) {
         EXPECT_LE(most[k], 1) << kinds[k] << " processes alive at once";
-        EXPECT_EQ(countMarked(mark(), kinds[k]), 0) << kinds[k] << " processes left after the backend went";
+        EXPECT_EQ(countMarkedAfterTheyHadTimeToEnd(mark(), kinds[k]), 0)
+            << kinds[k] << " processes left after the backend went";
     }
 }
 
