@@ -5,7 +5,9 @@
 // Scene changes wait for the start of the next frame, so that a scene replaced from one of its own callbacks
 // finishes the frame it is in. With a fade, both scenes are stepped for its whole length (the incoming scene's
 // clock runs from the start of the fade) but only one is drawn: the old one under a darkening overlay in the
-// first half, the new one under a lightening overlay in the second.
+// first half, the new one under a lightening overlay in the second. Where pictures are decoded on workers only (a
+// window), a new scene whose pictures are not all on the device yet waits: a fade at its darkest, a direct
+// replacement behind the old scene, which stays drawn and hears nothing meanwhile.
 #include "engine/director.hpp"
 
 #include "draw_tree_internal.hpp"
@@ -22,7 +24,7 @@
 
 namespace eng {
 namespace {
-// The longest a fade waits at its darkest for the new scene's pictures; past it, drawing waits for each.
+// The longest a scene change waits for the new scene's pictures; past it, drawing waits for each.
 constexpr std::chrono::seconds kMaxPictureWait{1};
 } // namespace
 
@@ -32,6 +34,9 @@ struct Director::Impl {
     ScenePtr pending;
     NodePtr overlay;
     bool pendingFade = false;
+    // A direct replacement waits behind the old scene for its pictures, since pendingHoldStarted.
+    bool pendingHeld = false;
+    std::chrono::steady_clock::time_point pendingHoldStarted;
     double pendingSeconds = 0;
     Color3B pendingColour = kBlack3B;
 
@@ -148,7 +153,7 @@ Scene* Director::runningScene() const {
 }
 
 bool Director::isInTransition() const {
-    return m_impl->fading || (m_impl->pending && m_impl->pendingFade);
+    return m_impl->fading || (m_impl->pending && (m_impl->pendingFade || m_impl->pendingHeld));
 }
 
 void Director::setOverlay(NodePtr overlay) {
@@ -190,6 +195,7 @@ void Director::reset() {
     m_impl->outgoing.reset();
     m_impl->running.reset();
     m_impl->pending.reset();
+    m_impl->pendingHeld = false;
     m_impl->fading = false;
     m_impl->queue.clear();
     m_ended = false;
@@ -216,6 +222,21 @@ void Director::swapInPendingScene() {
     if (!m_impl->pending) {
         return;
     }
+    if (!m_impl->pendingFade && m_impl->running && Engine::exists() && Engine::get().textures().picturesPending()) {
+        // Shown now, the new scene's first frame would wait for its pictures' decoding and upload: the old scene
+        // stays a few frames more instead, as a fade stays at its darkest, bounded in real time. The fingers down
+        // on it are let go, as at the change itself.
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_impl->pendingHeld) {
+            m_impl->pendingHeld = true;
+            m_impl->pendingHoldStarted = now;
+            cancelAllTouches();
+        }
+        if (now - m_impl->pendingHoldStarted < kMaxPictureWait) {
+            return;
+        }
+    }
+    m_impl->pendingHeld = false;
     cancelAllTouches();
     ScenePtr next = std::move(m_impl->pending);
     m_impl->pending.reset();

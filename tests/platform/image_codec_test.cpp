@@ -250,12 +250,10 @@ TEST(PreloadTest, OverTheBudgetTheLeastRecentlyUsedPictureNothingHoldsGoesFirst)
     EXPECT_FALSE(cache.isPreloading("gfx/Ahead/z.png"));
 }
 
-// With decoding on workers only (the window), building a screen decodes nothing on the engine thread: its
-// pictures come at their headers' size, and the fade to it waits at its darkest until they are on the device.
-TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecodesOnTheEngineThread) {
-    test_media::TempDir assets;
+// gfx/big.png, large and noisy so that its decode takes longer than many instant test frames, and gfx/small.png,
+// a 4 x 4 green square.
+bool writeSlowAndQuickPictures(const test_media::TempDir& assets) {
     std::filesystem::create_directories(assets.file("gfx"));
-    // Large and noisy, so that its decode takes longer than many instant test frames.
     Image big{.width = 2048, .height = 2048, .rgba = {}};
     big.rgba.resize(std::size_t(big.width) * std::size_t(big.height) * 4);
     std::uint32_t seed = 12345;
@@ -267,8 +265,15 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
         big.rgba[i] = 255;
     }
     auto codec = eng::createSdlPlatform({.window = false, .width = 8, .height = 8});
-    ASSERT_TRUE(codec->images().writePng(assets.file("gfx/big.png"), big));
-    ASSERT_TRUE(test_media::writeSolidPng(assets.file("gfx/small.png"), 4, 4, {0, 200, 0, 255}));
+    return codec->images().writePng(assets.file("gfx/big.png"), big) &&
+           test_media::writeSolidPng(assets.file("gfx/small.png"), 4, 4, {0, 200, 0, 255});
+}
+
+// With decoding on workers only (the window), building a screen decodes nothing on the engine thread: its
+// pictures come at their headers' size, and the fade to it waits at its darkest until they are on the device.
+TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecodesOnTheEngineThread) {
+    test_media::TempDir assets;
+    ASSERT_TRUE(writeSlowAndQuickPictures(assets));
 
     eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
     eng::TextureCache& cache = h.engine().textures();
@@ -320,6 +325,51 @@ TEST(PreloadTest, OnWorkersOnlyAFadeWaitsForTheNewScenesPicturesAndNothingDecode
     EXPECT_EQ(h.shot().pixel(32, 24), (Color4B{0, 200, 0, 255}));
 }
 
+// A screen that replaces another without a fade waits behind it, on workers only, until its pictures are on the
+// device: its first frame would otherwise wait inside one frame for a worker's decode. The old screen stays drawn
+// and hears nothing meanwhile.
+TEST(PreloadTest, OnWorkersOnlyADirectReplacementWaitsBehindTheOldSceneForItsPictures) {
+    test_media::TempDir assets;
+    ASSERT_TRUE(writeSlowAndQuickPictures(assets));
+    eng::testing::Harness h({.assetRoot = assets.path(), .render = true, .width = 64, .height = 48});
+    eng::TextureCache& cache = h.engine().textures();
+    cache.setDecodeOnWorkersOnly(true);
+    eng::Director& director = h.engine().director();
+
+    auto before = eng::Scene::create("Before");
+    int touchesHeard = 0;
+    before->addTouchListener({.began = [&](const eng::Touch&) { return ++touchesHeard, true; }});
+    h.run(before);
+    h.tap({512, 384});
+    ASSERT_EQ(touchesHeard, 1);
+
+    auto next = eng::Scene::create("After");
+    eng::Sprite* noise = eng::addTo(*next, eng::Sprite::create("gfx/big.png"));
+    eng::Sprite* green = eng::addTo(*next, eng::Sprite::create("gfx/small.png"));
+    green->setPosition(512, 384);
+    green->setScale(100);
+    ASSERT_TRUE(noise->texture()->isAwaitingPixels());
+    director.replaceScene(next);
+
+    int heldFrames = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (director.runningScene() != next.get() && std::chrono::steady_clock::now() < giveUp) {
+        h.tap({512, 384});
+        ++heldFrames;
+        if (director.runningScene() != next.get()) {
+            EXPECT_TRUE(director.isInTransition());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(director.runningScene(), next.get());
+    EXPECT_GT(heldFrames, 1) << "the pictures were ready at once: the test shows nothing";
+    EXPECT_EQ(touchesHeard, 1) << "the old scene heard taps while the new one waited";
+    EXPECT_FALSE(cache.picturesPending()) << "the new scene came in before its pictures were on the device";
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_EQ(cache.stats().engineThreadDecodes, 0);
+    h.step();
+    EXPECT_EQ(h.shot().pixel(32, 24), (Color4B{0, 200, 0, 255}));
+}
 } // namespace
 
 namespace {

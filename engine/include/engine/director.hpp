@@ -46,6 +46,8 @@ public:
     void replaceSceneWithFade(ScenePtr scene, double seconds, Color3B colour = kBlack3B);
     // The scene that runs now (the incoming one during a fade); nullptr before the first.
     Scene* runningScene() const;
+    // During a fade, and while a replacing scene waits behind the old one for its pictures (decoding on workers
+    // only): no scene hears touches or keys then.
     bool isInTransition() const;
 
     // ----- overlay -----
