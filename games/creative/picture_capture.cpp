@@ -45,6 +45,8 @@ struct PictureCapture::Shared {
     eng::Node* okButton = nullptr;
     State state = State::Idle;
     bool noticeWanted = false;
+    // The surface the next picture is drawn into, made at the press.
+    eng::CanvasPtr surface;
 
     void show() {
         noticeWanted = false;
@@ -112,6 +114,11 @@ void PictureCapture::start(const Steps& steps) {
         return;
     }
     KelvoAudio::playEffect(kTouchSound);
+    // The picture's surface and its shutter sound are made ready at the press, whose frame has little else to
+    // do, so that the frame of the picture itself only draws it and reads it back.
+    m_shared->surface = makeSurface();
+    m_shared->surface->clear({0, 0, 0, 0});
+    KelvoAudio::preloadEffect(kPhotoSound);
     auto callIf = [](const std::function<void()>& fn) {
         return eng::call([fn] {
             if (fn) {
@@ -128,6 +135,17 @@ void PictureCapture::start(const Steps& steps) {
     }
 }
 
+eng::CanvasPtr PictureCapture::makeSurface() {
+    const eng::Director& director = eng::engine().director();
+    const eng::Size win = director.winSize();
+    const int w = int(win.width), h = int(win.height);
+    // The surface lies over the visible area, which is centred on the design area: at (w / 2, h / 2) it would
+    // show a shifted picture on any screen that is not 4:3.
+    auto surface = eng::Canvas::create(w, h);
+    surface->setPosition(director.visibleOrigin() + eng::Vec2{float(w) / 2, float(h) / 2});
+    return surface;
+}
+
 std::string PictureCapture::savedPicturePath() {
     return eng::engine().files().writablePath() + kSavedPictureName;
 }
@@ -140,15 +158,12 @@ void PictureCapture::capture() {
     if (m_shared->state == State::Writing) {
         return;
     }
-    eng::Engine& engine = eng::engine();
-    const eng::Director& director = engine.director();
-    const eng::Size win = director.winSize();
-    const int w = int(win.width), h = int(win.height);
-
-    // The surface lies over the visible area, which is centred on the design area: at (w / 2, h / 2) it would
-    // show a shifted picture on any screen that is not 4:3.
-    auto surface = eng::Canvas::create(w, h);
-    surface->setPosition(director.visibleOrigin() + eng::Vec2{float(w) / 2, float(h) / 2});
+    eng::CanvasPtr surface = std::move(m_shared->surface);
+    if (const eng::CanvasPtr fitting = makeSurface(); !surface || surface->pixelWidth() != fitting->pixelWidth() ||
+                                                      surface->pixelHeight() != fitting->pixelHeight() ||
+                                                      surface->position() != fitting->position()) {
+        surface = fitting; // no press made it ready, or the window changed since
+    }
     if (surface->begin()) {
         surface->drawNode(rootOf(*m_shared->layer));
         surface->end();

@@ -40,6 +40,7 @@
 // stay off once a save was tried and Ok leads to a fresh page.
 #pragma once
 
+#include "engine/canvas.hpp"
 #include "engine/menu.hpp"
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
@@ -113,6 +114,8 @@ public:
     static std::string savedPicturePath();
 
 private:
+    // A transparent surface of the window's size laid over the visible area.
+    static eng::CanvasPtr makeSurface();
     struct Shared;
     std::shared_ptr<Shared> m_shared;
 };
