@@ -54,20 +54,6 @@ namespace {
 
 constexpr const char* kAnalyticsFile = "analytics.jsonl";
 
-bool stringArgs(const std::vector<eng::HostArg>& args, std::size_t count, const char* method) {
-    if (args.size() != count) {
-        ENG_LOG(Error, "HOST", "%s: expected %zu arguments, got %zu", method, count, args.size());
-        return false;
-    }
-    for (const eng::HostArg& a : args) {
-        if (!std::holds_alternative<std::string>(a)) {
-            ENG_LOG(Error, "HOST", "%s: expected string arguments", method);
-            return false;
-        }
-    }
-    return true;
-}
-
 struct HostState {
     eng::Engine* engine = nullptr;
     std::map<std::string, std::string> pendingParameters;
@@ -100,7 +86,7 @@ bool copyIntoPictures(eng::Engine& engine, const std::string& source, const std:
 }
 
 void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
-    if (!stringArgs(args, 2, "copyFileToSD")) {
+    if (!eng::checkStringArgs(args, 2, "copyFileToSD")) {
         return;
     }
     const std::string& fullPath = std::get<std::string>(args[0]);
@@ -133,7 +119,7 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
 }
 
 void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {
-    if (!stringArgs(args, 1, "logEvent")) {
+    if (!eng::checkStringArgs(args, 1, "logEvent")) {
         return;
     }
     const std::string name = std::get<std::string>(args[0]);
@@ -188,7 +174,7 @@ void registerWebHost(eng::Engine& engine) {
                         [state](const std::vector<eng::HostArg>& args) { copyFileToSD(*state, args); });
     host.registerStatic(
         kFirebaseWrapperClass, "addParameter", twoStrings, [state](const std::vector<eng::HostArg>& args) {
-            if (stringArgs(args, 2, "addParameter")) {
+            if (eng::checkStringArgs(args, 2, "addParameter")) {
                 state->pendingParameters[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
             }
         });

@@ -33,20 +33,6 @@ constexpr const char* kAnalyticsFile = "analytics.jsonl";
 constexpr const char* kHeadlessPicturesFolder = "pictures";
 constexpr const char* kCopyFailedTitle = "Picture not copied";
 
-bool stringArgs(const std::vector<eng::HostArg>& args, std::size_t count, const char* method) {
-    if (args.size() != count) {
-        ENG_LOG(Error, "HOST", "%s: expected %zu arguments, got %zu", method, count, args.size());
-        return false;
-    }
-    for (const eng::HostArg& a : args) {
-        if (!std::holds_alternative<std::string>(a)) {
-            ENG_LOG(Error, "HOST", "%s: expected string arguments", method);
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string withSeparator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -238,7 +224,7 @@ std::string savedMessage(eng::Engine& engine, const DesktopHostOptions& options,
 }
 
 void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
-    if (!stringArgs(args, 2, "copyFileToSD")) {
+    if (!eng::checkStringArgs(args, 2, "copyFileToSD")) {
         return;
     }
     const std::string& fullPath = std::get<std::string>(args[0]);
@@ -287,7 +273,7 @@ void copyFileToSD(HostState& state, const std::vector<eng::HostArg>& args) {
 }
 
 void logEvent(HostState& state, const std::vector<eng::HostArg>& args) {
-    if (!stringArgs(args, 1, "logEvent")) {
+    if (!eng::checkStringArgs(args, 1, "logEvent")) {
         return;
     }
     eng::JsonWriter line;
@@ -357,7 +343,7 @@ void registerDesktopHost(eng::Engine& engine, const DesktopHostOptions& options)
                         [state](const std::vector<eng::HostArg>& args) { copyFileToSD(*state, args); });
     host.registerStatic(
         kFirebaseWrapperClass, "addParameter", twoStrings, [state](const std::vector<eng::HostArg>& args) {
-            if (stringArgs(args, 2, "addParameter")) {
+            if (eng::checkStringArgs(args, 2, "addParameter")) {
                 state->pendingParameters[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
             }
         });

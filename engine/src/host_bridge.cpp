@@ -11,6 +11,20 @@ std::string keyOf(const std::string& cls, const std::string& method, const std::
 }
 } // namespace
 
+bool checkStringArgs(const std::vector<HostArg>& args, std::size_t count, const char* method) {
+    if (args.size() != count) {
+        ENG_LOG(Error, "HOST", "%s: expected %zu arguments, got %zu", method, count, args.size());
+        return false;
+    }
+    for (const HostArg& a : args) {
+        if (!std::holds_alternative<std::string>(a)) {
+            ENG_LOG(Error, "HOST", "%s: expected string arguments", method);
+            return false;
+        }
+    }
+    return true;
+}
+
 HostBridge::HostBridge(EventLog& events) : m_events(events) {}
 
 HostBridge::~HostBridge() = default;

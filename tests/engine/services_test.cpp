@@ -343,6 +343,35 @@ TEST(Services, UrlsHostCallsAndRandomNumbers) {
     }
 }
 
+TEST(Services, StringArgumentsAreCheckedForTheirCountAndKind) {
+    struct Case {
+        std::vector<HostArg> args;
+        std::size_t count;
+        bool accepted;
+        const char* error; // the logged error; nullptr when accepted
+    };
+    const Case cases[] = {
+        {{std::string("a"), std::string("b")}, 2, true, nullptr},
+        {{}, 0, true, nullptr},
+        {{std::string("a")}, 2, false, "HOST: addParameter: expected 2 arguments, got 1"},
+        {{std::string("a"), std::string("b"), std::string("c")},
+         2,
+         false,
+         "HOST: addParameter: expected 2 arguments, got 3"},
+        {{std::string("a"), 3}, 2, false, "HOST: addParameter: expected string arguments"},
+        {{true, std::string("b")}, 2, false, "HOST: addParameter: expected string arguments"},
+    };
+    for (const Case& c : cases) {
+        test::TestEngine te;
+        te.logs.clear();
+        EXPECT_EQ(checkStringArgs(c.args, c.count, "addParameter"), c.accepted) << c.args.size() << " arguments";
+        ASSERT_EQ(te.logs.size(), c.error ? 1u : 0u) << c.args.size() << " arguments";
+        if (c.error) {
+            EXPECT_EQ(te.countLogs(LogLevel::Error, c.error), 1);
+        }
+    }
+}
+
 TEST(Json, WriterAndReaderAgree) {
     JsonWriter w;
     w.beginObject().key("s").value("a\"b\\c\n\x01").key("n").value(0.1).key("a").beginArray();

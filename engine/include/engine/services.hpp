@@ -176,6 +176,11 @@ private:
 using HostArg = std::variant<std::string, int, bool>;
 using HostMethod = std::function<void(const std::vector<HostArg>& args)>;
 
+// Whether `args` are exactly `count` strings, as a host method that takes only strings needs before it reads them.
+// When they are not, logs one error naming `method` (the count it got, or that one is not a string) and returns
+// false; the method then does nothing.
+bool checkStringArgs(const std::vector<HostArg>& args, std::size_t count, const char* method);
+
 class HostBackend {
 public:
     virtual ~HostBackend() = default;
