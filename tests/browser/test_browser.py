@@ -150,9 +150,12 @@ class HeadlessPage(unittest.TestCase):
         self.assertEqual(s.errors(), [])
 
 
-def into_the_colouring_book(s):
+def settle_at_the_menu(s):
     s.wait_scene("SceneMenu")
     time.sleep(1.5)
+
+
+def from_the_menu_into_the_colouring_book(s):
     s.tap(670, 259)  # Games
     s.wait_scene("SceneDialogGame")
     time.sleep(1.5)
@@ -162,6 +165,11 @@ def into_the_colouring_book(s):
     s.tap(262, 484)  # picture 1
     s.wait_scene("SceneGameColoringBook")
     time.sleep(1.8)
+
+
+def into_the_colouring_book(s):
+    settle_at_the_menu(s)
+    from_the_menu_into_the_colouring_book(s)
 
 
 def stroke(s, y):
@@ -230,18 +238,9 @@ class InThePage(unittest.TestCase):
         s = self.session
         stats = lambda: json.loads(s.page.eval("Module.ccall('tavit_texture_stats', 'string', [], [])"))
         s.open("")
-        s.wait_scene("SceneMenu")
-        time.sleep(1.5)
+        settle_at_the_menu(s)
         before, since = stats(), len(s.browser.events)
-        s.tap(670, 259)  # Games
-        s.wait_scene("SceneDialogGame")
-        time.sleep(1.5)
-        s.tap(300, 490)  # the colouring book
-        s.wait_scene("SceneGameColoringBookPilihGambar")
-        time.sleep(1.5)
-        s.tap(262, 484)  # picture 1
-        s.wait_scene("SceneGameColoringBook")
-        time.sleep(1.5)
+        from_the_menu_into_the_colouring_book(s)
         s.page.key("Escape", "Escape", 27)
         wait_for(lambda: s.scene() not in ("SceneGameColoringBook", None), 10, "Back to leave the colouring book")
         time.sleep(1.5)
