@@ -12,6 +12,7 @@
 #include "engine/application.hpp"
 #include "engine/automation.hpp"
 #include "engine/engine.hpp"
+#include "engine/input_relay.hpp"
 #include "engine/log.hpp"
 #include "framework/kelvo_res.hpp"
 #include "framework/screen_registry.hpp"
@@ -134,6 +135,7 @@ bool parse(int argc, char** argv, Options& options) {
 
 struct Program {
     std::unique_ptr<eng::Engine> engine;
+    std::optional<eng::InputRelay> input; // the page's pointers and keys, made with the engine
     std::unique_ptr<eng::ScriptRunner> runner;
     eng::BetweenFramesExecutor work;
     std::string reply; // the last command's reply, kept for the page to read
@@ -179,22 +181,11 @@ void handleEvents(Program& program) {
     eng::Director& director = engine.director();
     eng::PlatformEvent event;
     while (engine.platform().window()->pollEvent(event)) {
+        if (program.input->forward(event)) {
+            continue; // a pointer or a key, queued for the scene
+        }
         using Kind = eng::PlatformEvent::Kind;
-        using Phase = eng::Director::TouchPhase;
         switch (event.kind) {
-        case Kind::PointerDown:
-            director.queueTouch(Phase::Began, director.pixelToDesign(event.pixel), event.pointer);
-            break;
-        case Kind::PointerMove:
-            director.queueTouch(Phase::Moved, director.pixelToDesign(event.pixel), event.pointer);
-            break;
-        case Kind::PointerUp:
-            director.queueTouch(Phase::Ended, director.pixelToDesign(event.pixel), event.pointer);
-            break;
-        case Kind::KeyDown:
-        case Kind::KeyUp:
-            director.queueKey(event.key, event.kind == Kind::KeyDown);
-            break;
         case Kind::Minimized:
             // The page hidden is the host's pause: the frame loop and the sound stop.
             if (!program.background) {
@@ -213,6 +204,8 @@ void handleEvents(Program& program) {
             break;
         case Kind::ToggleFullscreen: // the page's own button does it, in the browser's hands
         case Kind::Quit:
+            break;
+        default: // pointers and keys: the relay has them
             break;
         }
     }
@@ -406,6 +399,7 @@ int main(int argc, char** argv) {
                                                                       .windowHeight = height},
                                                     std::move(platform));
     eng::Engine& engine = *program->engine;
+    program->input.emplace(engine.director());
     engine.work().setExecutor(&program->work);
     if (!options.headless) {
         // As in a desktop window: pictures are decoded ahead between frames, and a screen being built gets the

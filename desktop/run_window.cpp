@@ -3,6 +3,7 @@
 #include "desktop/run_modes.hpp"
 #include "engine/application.hpp"
 #include "engine/automation.hpp"
+#include "engine/input_relay.hpp"
 #include "engine/log.hpp"
 
 #include <algorithm>
@@ -337,7 +338,8 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     FrameTimesLog frameTimes(frameTimesPath);
     FramePacer pacer(window->vsyncAccepted());
     eng::Director& director = engine.director();
-    bool background = false, fingerDown = false, closed = false, vsyncTurnedOff = false;
+    eng::InputRelay input(director);
+    bool background = false, closed = false, vsyncTurnedOff = false;
     double last = window->nowSeconds();
     double due = 0; // when the next present is due while deadlines pace; 0: at once
     while (!closed && !director.hasEnded() && !(automation && automation->quitRequested())) {
@@ -345,30 +347,13 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         const double frameCpuStart = threadCpuMilliseconds();
         eng::PlatformEvent event;
         while (window->pollEvent(event)) {
+            if (input.forward(event)) {
+                continue; // a pointer or a key, queued for the scene
+            }
             using Kind = eng::PlatformEvent::Kind;
-            using Phase = eng::Director::TouchPhase;
             switch (event.kind) {
             case Kind::Quit:
                 closed = true;
-                break;
-            case Kind::PointerDown:
-                fingerDown = true;
-                director.queueTouch(Phase::Began, director.pixelToDesign(event.pixel));
-                break;
-            case Kind::PointerMove:
-                if (fingerDown) {
-                    director.queueTouch(Phase::Moved, director.pixelToDesign(event.pixel));
-                }
-                break;
-            case Kind::PointerUp:
-                if (fingerDown) {
-                    fingerDown = false;
-                    director.queueTouch(Phase::Ended, director.pixelToDesign(event.pixel));
-                }
-                break;
-            case Kind::KeyDown:
-            case Kind::KeyUp:
-                director.queueKey(event.key, event.kind == Kind::KeyDown);
                 break;
             case Kind::Minimized:
                 if (!background) {
@@ -396,6 +381,8 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
                 if (const bool on = !window->isFullscreen(); window->setFullscreen(on)) {
                     engine.settings().setBool(kFullscreenKey, on);
                 }
+                break;
+            default: // pointers and keys: the relay has them
                 break;
             }
         }
