@@ -1,5 +1,6 @@
 // The window loop on a scripted window: a stall caught up in short steps, minimise and restore reaching the
-// application once each, no drawing while minimised, and the end of the loop when the window closes.
+// application once each, no drawing while minimised, the finger and keys reaching the scene, and the end of the
+// loop when the window closes.
 #include "desktop/frame_pacer.hpp"
 #include "desktop/run_modes.hpp"
 #include "engine/actions.hpp"
@@ -22,9 +23,16 @@ namespace {
 
 using Kind = eng::PlatformEvent::Kind;
 
+// One event a window delivers: a kind alone, or a whole event (a pointer with its position).
+struct WindowEvent {
+    WindowEvent(Kind kind) { event.kind = kind; }
+    WindowEvent(const eng::PlatformEvent& whole) : event(whole) {}
+    eng::PlatformEvent event;
+};
+
 // One pass of the loop as the window sees it: the events it delivers, then the clock reading of that frame.
 struct WindowFrame {
-    std::vector<Kind> events;
+    std::vector<WindowEvent> events;
     double clockSeconds;
 };
 
@@ -40,8 +48,7 @@ public:
         }
         WindowFrame& frame = m_frames.front();
         if (!frame.events.empty()) {
-            event = {};
-            event.kind = frame.events.front();
+            event = frame.events.front().event;
             frame.events.erase(frame.events.begin());
             return true;
         }
@@ -143,6 +150,51 @@ TEST(WindowLoop, StallsAreCaughtUpInShortStepsAndMinimiseAndRestoreReachTheAppli
     EXPECT_EQ(engine.director().frameCount(), 1u + 50u + 1u + 3u);
     // Drawn and shown on every frame but the two while minimised.
     EXPECT_EQ(p.graphicsDevice.presented, 4);
+}
+
+// The window's finger reaches the running scene in design units: a mouse moving with no button held and a lift
+// with no press before it reach nobody; a press, its moves and its lift do, and so do keys.
+TEST(WindowLoop, TheWindowsFingerAndKeysReachTheScene) {
+    constexpr double kFrame = 1.0 / 60;
+    const auto finger = [](Kind kind, float x, float y) {
+        eng::PlatformEvent e;
+        e.kind = kind;
+        e.pixel = {x, y};
+        return WindowEvent(e);
+    };
+    eng::PlatformEvent back;
+    back.kind = Kind::KeyDown;
+    back.key = eng::KeyCode::Back;
+    const std::vector<WindowFrame> frames = {
+        {{finger(Kind::PointerMove, 10, 10), finger(Kind::PointerUp, 10, 10)}, kFrame},
+        {{finger(Kind::PointerDown, 100, 668)}, 2 * kFrame},
+        {{finger(Kind::PointerMove, 200, 668), back}, 3 * kFrame},
+        {{finger(Kind::PointerUp, 200, 568), finger(Kind::PointerMove, 300, 568)}, 4 * kFrame},
+        {{Kind::Quit}, 5 * kFrame},
+    };
+    eng::test::TempDir assets, data;
+    eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
+                       std::make_unique<WindowPlatform>(frames));
+    engine.director().setAnimationInterval(0.001);
+    auto scene = eng::Scene::create("first");
+    std::string heard;
+    const auto log = [&heard](const char* phase, const eng::Touch& t) {
+        heard += std::string(phase) + " " + std::to_string(t.id) + " (" + std::to_string(int(t.location.x)) + "," +
+                 std::to_string(int(t.location.y)) + ") ";
+    };
+    eng::TouchListener touches;
+    touches.began = [log](const eng::Touch& t) {
+        log("began", t);
+        return true;
+    };
+    touches.moved = [log](const eng::Touch& t) { log("moved", t); };
+    touches.ended = [log](const eng::Touch& t) { log("ended", t); };
+    scene->addTouchListener(std::move(touches));
+    scene->addKeyListener({.pressed = [&heard](eng::KeyCode) { heard += "back "; }});
+    engine.director().runWithScene(scene);
+
+    EXPECT_EQ(runWindow(engine, "", "", {}), 0);
+    EXPECT_EQ(heard, "began 0 (100,100) moved 0 (200,100) back ended 0 (200,200) ");
 }
 
 // A song that plays once is the master clock: a sound device running 1 % slow or fast drags the frame clock
