@@ -14,7 +14,6 @@ eng::ScenePtr SceneBase::wrapInScene(const std::shared_ptr<SceneBase>& layer, co
         return nullptr;
     }
     layer->m_screenName = screenName;
-    layer->m_sceneName = sceneName;
     if (!layer->init()) {
         ENG_LOG(Error, "SCENE", "%s: creation failed", sceneName);
         return nullptr;
@@ -55,11 +54,8 @@ bool SceneBase::init() {
     addKeyListener(std::move(keys));
 
     playOpening();
-    // This screen's own pictures that it shows later (a question's numbers, a win's text) are decoded first,
-    // within the budget, so that none is waited for on the frame that shows it. Then the screens this one can lead
-    // to: their files are fetched (where they arrive while the app runs) and their pictures decoded while this one
-    // runs. Pictures still on their way are decoded when their screen is built.
-    KelvoRes::preloadScreenPictures(m_sceneName);
+    // The screens this one can lead to: their files are fetched (where they arrive while the app runs) and their
+    // pictures decoded while this one runs. Pictures still on their way are decoded when their screen is built.
     for (const ClosingRow& row : closingTable()) {
         KelvoRes::fetchScreenFiles(row.next);
     }

@@ -149,7 +149,6 @@ protected:
 
 private:
     std::string m_screenName;
-    std::string m_sceneName; // as registered, which names the screen's picture folders
     bool m_replaced = false;
     bool m_waitingForFiles = false; // the next screen's files are still on their way
 };
