@@ -1,6 +1,6 @@
-// The additive sprite blitter against SDL's own software renderer: the same copy drawn both ways over the same
-// noisy background must give the same pixels, for a table of scales, turns, mirrors, tints, alphas and clips,
-// into the two byte orders the program draws into (its offscreen surface and a typical window surface).
+// The sprite blitter against SDL's own software renderer: the same copy drawn both ways over the same noisy
+// background must give the same pixels, for a table of scales, turns, mirrors, tints, alphas and clips, additive
+// and normally blended, into three byte orders (the program's offscreen surface, typical window surfaces).
 #include "sdl/sdl_sprite_blitter.hpp"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 namespace {
 
 using eng::Color4B;
+using eng::sdl_internal::SpriteBlend;
 using eng::sdl_internal::SpriteBlitter;
 using eng::sdl_internal::SpriteCopy;
 using eng::sdl_internal::SpritePixels;
@@ -23,7 +24,8 @@ using eng::sdl_internal::SpriteTarget;
 constexpr int kTargetW = 120, kTargetH = 90;
 constexpr int kPictureW = 32, kPictureH = 24;
 
-// A glow with soft edges, every alpha from 0 to 255, and noise in the colours so that a wrong texel shows.
+// A glow with soft edges, every alpha from 0 to 255, and noise in the colours so that a wrong texel shows. Its
+// middle is opaque (alpha 255 from about half the radius in), which the normal blend copies rather than mixes.
 std::vector<std::uint8_t> makePicture() {
     std::mt19937 random(7);
     std::vector<std::uint8_t> rgba(std::size_t(kPictureW) * kPictureH * 4);
@@ -51,6 +53,7 @@ struct Case {
     Color4B colour{255, 255, 255, 255};
     bool clipped = false;
     SDL_Rect clip{};
+    SpriteBlend blend = SpriteBlend::Additive;
 };
 
 std::vector<Case> cases() {
@@ -118,6 +121,79 @@ std::vector<Case> cases() {
     };
 }
 
+// The same kinds of copy blended normally. Unmodulated and modulated copies take different arithmetic in SDL, and
+// the byte order SDL blends from depends on the kind of copy, so each kind comes both ways.
+std::vector<Case> normalCases() {
+    const SDL_Rect all{0, 0, kPictureW, kPictureH};
+    const Color4B gold{255, 200, 60, 255}, half{255, 255, 255, 128}, faint{90, 180, 255, 7};
+    std::vector<Case> rows = {
+        {.name = "same size", .source = all, .target = {10, 12, kPictureW, kPictureH}},
+        {.name = "same size, half faded", .source = all, .target = {10, 12, kPictureW, kPictureH}, .colour = half},
+        {.name = "part, tinted", .source = {5, 3, 17, 11}, .target = {40, 30, 17, 11}, .colour = gold},
+        {.name = "enlarged", .source = all, .target = {20, 10, 71, 50}},
+        {.name = "enlarged, faint", .source = all, .target = {20, 10, 71, 50}, .colour = faint},
+        {.name = "reduced", .source = all, .target = {30, 20, 9, 7}},
+        {.name = "from one texel", .source = {16, 12, 1, 1}, .target = {50, 20, 9, 6}},
+        {.name = "scaled over the left and top", .source = all, .target = {-13, -9, 40, 33}},
+        {.name = "scaled over the right and bottom", .source = all, .target = {95, 70, 40, 33}},
+        {.name = "scaled over the edge, tinted", .source = all, .target = {95, 70, 40, 33}, .colour = gold},
+        {.name = "same size over the edge", .source = all, .target = {-10, 75, kPictureW, kPictureH}},
+        {.name = "turned 30", .source = all, .target = {30, 20, 40, 30}, .turned = true, .degrees = 30},
+        {.name = "turned 30, tinted",
+         .source = all,
+         .target = {30, 20, 40, 30},
+         .turned = true,
+         .degrees = 30,
+         .colour = gold},
+        {.name = "turned, same size", .source = all, .target = {30, 20, 32, 24}, .turned = true, .degrees = -137},
+        {.name = "turned, same size, half faded",
+         .source = all,
+         .target = {30, 20, 32, 24},
+         .turned = true,
+         .degrees = 11,
+         .colour = half},
+        {.name = "turned, part of the picture",
+         .source = {2, 2, 28, 20},
+         .target = {30, 20, 28, 20},
+         .turned = true,
+         .degrees = 63},
+        {.name = "quarter", .source = all, .target = {30, 20, 41, 27}, .turned = true, .degrees = 90},
+        {.name = "mirrored and turned, faint",
+         .source = {2, 2, 28, 20},
+         .target = {30, 20, 37, 33},
+         .turned = true,
+         .degrees = 63,
+         .upsideDown = true,
+         .colour = faint},
+        {.name = "turned over the corner", .source = all, .target = {-20, 70, 44, 36}, .turned = true, .degrees = 45},
+        {.name = "turned, clipped",
+         .source = all,
+         .target = {30, 20, 44, 36},
+         .turned = true,
+         .degrees = 20,
+         .clipped = true,
+         .clip = {35, 25, 30, 20}},
+        {.name = "scaled over the edge, clipped",
+         .source = all,
+         .target = {100, 10, 40, 30},
+         .clipped = true,
+         .clip = {20, 15, 90, 50}},
+    };
+    for (Case& row : rows) {
+        row.name = "normal, " + row.name;
+        row.blend = SpriteBlend::Normal;
+    }
+    return rows;
+}
+
+std::vector<Case> allCases() {
+    std::vector<Case> rows = cases();
+    for (Case& row : normalCases()) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 class SpriteBlitterTest : public ::testing::TestWithParam<Uint32> {
 protected:
     void SetUp() override {
@@ -151,6 +227,7 @@ protected:
             const SDL_Rect outside{-2, -2, 1, 1}; // how the device says "nothing"
             SDL_RenderSetClipRect(m_renderer, &outside);
         }
+        SDL_SetTextureBlendMode(m_texture, c.blend == SpriteBlend::Normal ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
         SDL_SetTextureColorMod(m_texture, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(m_texture, c.colour.a);
         const SDL_FRect target{float(c.target.x), float(c.target.y), float(c.target.w), float(c.target.h)};
@@ -178,8 +255,9 @@ protected:
                               .turned = c.turned,
                               .degreesClockwise = c.degrees,
                               .upsideDown = c.upsideDown,
-                              .colour = c.colour};
-        drawn = m_blitter.drawAdditive(target, SpritePixels{m_picture.data(), kPictureW, kPictureH, 1}, copy);
+                              .colour = c.colour,
+                              .blend = c.blend};
+        drawn = m_blitter.draw(target, SpritePixels{m_picture.data(), kPictureW, kPictureH, 1}, copy);
         return pixels;
     }
 
@@ -219,7 +297,7 @@ protected:
 TEST_P(SpriteBlitterTest, GivesSdlsPicture) {
     // Twice through the table: the second time the scaled pictures come from the blitter's store.
     for (const int round : {1, 2}) {
-        for (const Case& c : cases()) {
+        for (const Case& c : allCases()) {
             SCOPED_TRACE(c.name + (round == 1 ? "" : ", again"));
             const std::vector<std::uint8_t> expected = drawnBySdl(c);
             bool drawn = false;
@@ -234,7 +312,7 @@ TEST_P(SpriteBlitterTest, GivesSdlsPicture) {
 
 TEST_P(SpriteBlitterTest, ShowsSomethingWhereSdlDoes) {
     // Guards the comparison itself: the cases that should draw do change the background.
-    for (const Case& c : cases()) {
+    for (const Case& c : allCases()) {
         if (c.name == "wholly outside" || c.name == "scaled, clipped to nothing") {
             continue;
         }

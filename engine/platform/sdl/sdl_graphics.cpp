@@ -17,8 +17,9 @@
 //      or left for another target, leaving out everything drawn before the last opaque picture that covers the
 //      whole screen
 //  [X] Opaque pictures at full alpha drawn without blending (the same picture, without reading the target)
-//  [X] Software renderer: additive copies on the screen drawn by our own blitter into the screen's pixels, the
-//      same picture as SDL's at a fraction of the cost (sdl_software_sprites.hpp)
+//  [X] Software renderer: additive copies on the screen, and normally blended ones that SDL would scale, turn or
+//      modulate, drawn by our own blitter into the screen's pixels, the same picture as SDL's at a fraction of the
+//      cost (sdl_software_sprites.hpp)
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order
 //  [ ] Premultiplied composition of render targets: a translucent stroke inside a target is stored with its
 //      colour already multiplied by its alpha, so it comes out a little darker when the target is drawn. The
@@ -345,9 +346,15 @@ public:
             drawQuadsAsGeometry(handle, vertices + runStart * 4, q - runStart, blend);
             runStart = q + 1;
             const bool replaces = opaque && mode == SDL_BLENDMODE_BLEND && quad[0].color.a == 255;
-            // Render targets change under their texels, so only pictures take the own path.
-            if (mode == SDL_BLENDMODE_ADD && texture && !isTarget && m_target == 0 &&
-                drawOwnAdditive(texture, texW, texH, quad[0].color, copy)) {
+            // Render targets change under their texels, so only pictures take the own path: every additive copy,
+            // and the normally blended ones that SDL would scale, turn or modulate through scratch surfaces (a
+            // plain one it blends straight from the texture, as fast as ours and without a copy of its texels).
+            const bool ownNormal = mode == SDL_BLENDMODE_BLEND && !replaces &&
+                                   (copy.turned || quad[0].color != Color4B{255, 255, 255, 255} ||
+                                    copy.source.w != int(copy.target.w) || copy.source.h != int(copy.target.h));
+            if ((mode == SDL_BLENDMODE_ADD || ownNormal) && texture && !isTarget && m_target == 0 &&
+                drawOwn(texture, texW, texH, quad[0].color, copy,
+                        mode == SDL_BLENDMODE_ADD ? SpriteBlend::Additive : SpriteBlend::Normal)) {
                 continue;
             }
             drawCopy(texture, replaces ? SDL_BLENDMODE_NONE : mode, quad[0].color, copy);
@@ -571,19 +578,20 @@ private:
         return out.target.w > 0 && out.target.h > 0;
     }
 
-    bool drawOwnAdditive(SDL_Texture* texture, int texW, int texH, Color4B colour, const Copy& copy) {
+    bool drawOwn(SDL_Texture* texture, int texW, int texH, Color4B colour, const Copy& copy, SpriteBlend blend) {
         if (!m_sprites) {
             return false;
         }
         // The rectangle as SDL's software renderer takes it from SDL_RenderCopyF: whole pixels, cut towards zero.
         const SDL_Rect target{int(copy.target.x), int(copy.target.y), int(copy.target.w), int(copy.target.h)};
-        return m_sprites->drawAdditive(texture, texW, texH,
-                                       SpriteCopy{.source = copy.source,
-                                                  .target = target,
-                                                  .turned = copy.turned,
-                                                  .degreesClockwise = copy.degreesClockwise,
-                                                  .upsideDown = copy.mirrored,
-                                                  .colour = colour});
+        return m_sprites->draw(texture, texW, texH,
+                               SpriteCopy{.source = copy.source,
+                                          .target = target,
+                                          .turned = copy.turned,
+                                          .degreesClockwise = copy.degreesClockwise,
+                                          .upsideDown = copy.mirrored,
+                                          .colour = colour,
+                                          .blend = blend});
     }
 
     void forgetPixels(SDL_Texture* texture) {
@@ -793,7 +801,7 @@ private:
     TextureHandle m_nextHandle = 1;
     TextureHandle m_target = 0;
     SDL_Texture* m_white = nullptr;             // for plain-colour geometry
-    std::unique_ptr<SoftwareSprites> m_sprites; // software renderer: our own additive copies
+    std::unique_ptr<SoftwareSprites> m_sprites; // software renderer: our own copies
     std::vector<float> m_uvScratch;
     std::vector<SDL_Vertex> m_split; // big triangles cut for the software renderer
     std::vector<int> m_quadIndices;  // 0, 1, 2, 0, 2, 3 for quad after quad

@@ -54,18 +54,19 @@ const SoftwareSprites::Picture& SoftwareSprites::pictureOf(SDL_Texture* texture,
     return picture;
 }
 
-bool SoftwareSprites::drawAdditive(SDL_Texture* texture, int width, int height, const SpriteCopy& copy) {
-    if (!texture || width <= 0 || height <= 0 || width * height > kMaxTexels || SDL_GetRenderTarget(m_renderer)) {
+bool SoftwareSprites::draw(SDL_Texture* texture, int width, int height, const SpriteCopy& copy) {
+    const int maxTexels = copy.blend == SpriteBlend::Additive ? kMaxTexels : kMaxNormalTexels;
+    if (!texture || width <= 0 || height <= 0 || width > maxTexels / height || SDL_GetRenderTarget(m_renderer)) {
         return false;
     }
     SDL_Surface* surface = screenSurface();
     int outputW = 0, outputH = 0;
-    if (!surface || SDL_MUSTLOCK(surface) || !SpriteBlitter::canDrawInto(surface->format) ||
+    if (!surface || SDL_MUSTLOCK(surface) || !SpriteBlitter::canDrawInto(surface->format, copy.blend) ||
         SDL_GetRendererOutputSize(m_renderer, &outputW, &outputH) != 0 || outputW != surface->w ||
         outputH != surface->h) {
         if (!m_declineLogged) {
             m_declineLogged = true;
-            ENG_LOG(Info, "RENDER", "screen surface (%s) not drawn into directly: SDL draws the additive copies",
+            ENG_LOG(Info, "RENDER", "screen surface (%s) not drawn into directly: SDL draws these copies",
                     surface ? SDL_GetPixelFormatName(surface->format->format) : "none");
         }
         return false;
@@ -86,7 +87,7 @@ bool SoftwareSprites::drawAdditive(SDL_Texture* texture, int width, int height, 
                               .pitch = surface->pitch,
                               .format = surface->format,
                               .clip = clip};
-    return m_blitter.drawAdditive(target, SpritePixels{picture.rgba.data(), width, height, picture.id}, copy);
+    return m_blitter.draw(target, SpritePixels{picture.rgba.data(), width, height, picture.id}, copy);
 }
 
 } // namespace eng::sdl_internal

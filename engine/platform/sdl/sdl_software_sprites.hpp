@@ -1,11 +1,11 @@
-// The software renderer's own path for additive copies on the screen (particles, glows): the graphics device
-// hands each such copy here, and it is drawn by SpriteBlitter straight into the surface SDL's software renderer
-// draws into, after SDL has finished what was queued before it. The picture is the one SDL would draw; copies it
-// does not reproduce, and any target other than the screen, stay with SDL.
+// The software renderer's own path for copies on the screen: additive ones (particles, glows) and normally
+// blended ones that SDL would scale, turn or modulate through scratch surfaces (turning pictures, fades). The
+// graphics device hands each such copy here, and it is drawn by SpriteBlitter straight into the surface SDL's
+// software renderer draws into, after SDL has finished what was queued before it. The picture is the one SDL would
+// draw; copies it does not reproduce, and any target other than the screen, stay with SDL.
 //
 // The blitter reads texels, which SDL keeps to itself: a texture's pixels are read back once, through a render
-// target, the first time it is drawn here (only small pictures, as particles are), and kept until the texture
-// changes or goes.
+// target, the first time it is drawn here, and kept until the texture changes or goes.
 #pragma once
 
 #include "sdl/sdl_sprite_blitter.hpp"
@@ -26,15 +26,18 @@ public:
     SoftwareSprites(const SoftwareSprites&) = delete;
     SoftwareSprites& operator=(const SoftwareSprites&) = delete;
 
-    // Draws an additive copy of `texture` (RGBA32, width x height texels) on the screen, with the renderer's clip
-    // rectangle. False when it is left to SDL: nothing has been drawn then.
-    [[nodiscard]] bool drawAdditive(SDL_Texture* texture, int width, int height, const SpriteCopy& copy);
+    // Draws a copy of `texture` (RGBA32, width x height texels) on the screen with the copy's blend and the
+    // renderer's clip rectangle. False when it is left to SDL: nothing has been drawn then.
+    [[nodiscard]] bool draw(SDL_Texture* texture, int width, int height, const SpriteCopy& copy);
 
     // The texture's pixels changed or it is about to be destroyed: its read-back copy goes.
     void forget(SDL_Texture* texture) { m_pictures.erase(texture); }
 
-    // Pictures larger than this many texels stay with SDL (their copy would cost more memory than it saves).
+    // Pictures larger than this many texels stay with SDL (their copy would cost more memory than it saves):
+    // additive pictures are particles and glows; normally blended ones drawn here are the song's turning and
+    // fading pictures, up to a whole screen.
     static constexpr int kMaxTexels = 256 * 256;
+    static constexpr int kMaxNormalTexels = 1024 * 768;
 
 private:
     struct Picture {

@@ -1,5 +1,5 @@
 // Sections: the linear filter (scaling) · the turn (SDL's rotated-surface layout and sampling) · the additive
-// blend · drawAdditive, which puts them together.
+// blend · the normal blend · draw, which puts them together.
 #include "sdl/sdl_sprite_blitter.hpp"
 
 #include <algorithm>
@@ -191,7 +191,8 @@ inline const std::uint8_t* quarterSource(const View& v, int quarter, bool upside
 
 struct Channels {
     int r, g, b;
-    std::uint32_t keep; // the bits of the target pixel that stay (alpha or padding)
+    std::uint32_t keep;    // the bits of the target pixel that stay (additive: alpha or padding; normal: padding)
+    bool hasAlpha = false; // normal: the target has alpha, in the top byte
 };
 
 // Adds an RGBA texel, modulated as SDL modulates (whole-number division by 255 at each step), into a pixel.
@@ -212,6 +213,68 @@ inline void addTexel(std::uint32_t& pixel, const std::uint8_t* texel, Color4B mo
     g = std::min(255u, g + ((d >> ch.g) & 255u));
     b = std::min(255u, b + ((d >> ch.b) & 255u));
     pixel = (d & ch.keep) | (r << ch.r) | (g << ch.g) | (b << ch.b);
+}
+
+// ----- the normal blend -----
+
+// A modulated copy goes through SDL's generic blit: each channel modulated and multiplied by the alpha with
+// whole-number division by 255, then dst = src + (255 - alpha) * dst / 255, alpha included.
+inline void blendModulated(std::uint32_t& pixel, const std::uint8_t* texel, Color4B mod, const Channels& ch) {
+    const unsigned alpha = unsigned(texel[3]) * mod.a / 255;
+    if (alpha == 0) {
+        return; // leaves the pixel as it is, alpha included
+    }
+    unsigned r = unsigned(texel[0]) * mod.r / 255, g = unsigned(texel[1]) * mod.g / 255,
+             b = unsigned(texel[2]) * mod.b / 255;
+    if (alpha < 255) {
+        r = r * alpha / 255;
+        g = g * alpha / 255;
+        b = b * alpha / 255;
+    }
+    const unsigned rest = 255 - alpha;
+    const std::uint32_t d = pixel;
+    r += rest * ((d >> ch.r) & 255u) / 255;
+    g += rest * ((d >> ch.g) & 255u) / 255;
+    b += rest * ((d >> ch.b) & 255u) / 255;
+    std::uint32_t out = (d & ch.keep) | (r << ch.r) | (g << ch.g) | (b << ch.b);
+    if (ch.hasAlpha) {
+        out |= (alpha + rest * (d >> 24) / 255) << 24;
+    }
+    pixel = out;
+}
+
+// Without modulation SDL picks a blit by the two byte orders, both approximating / 255 by >> 8. The source's
+// texel is given in the target's layout: `s` (red, green and blue where the target keeps them, alpha on top).
+//
+// Same order (its MMX blit): each channel (sc * a >> 8) + (dc * (255 - a) >> 8), the top byte
+// (sa * 255 >> 8) + (da * (255 - a) >> 8); an opaque texel is copied whole.
+inline std::uint32_t blendSameOrder(std::uint32_t s, std::uint32_t d) {
+    const unsigned a = s >> 24;
+    if (a == 255) {
+        return s;
+    }
+    const unsigned rest = 255 - a;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= ((((s >> shift) & 255u) * a >> 8) + (((d >> shift) & 255u) * rest >> 8)) << shift;
+    }
+    return out | (((a * 255 >> 8) + ((d >> 24) * rest >> 8)) << 24);
+}
+
+// Red and blue swapped (its plain C blit): the outer two channels move together in one word and the middle one
+// alone, d + ((s - d) * a >> 8) in unsigned 32-bit arithmetic, whose borrows between the packed channels are
+// part of the result; the top byte a + (da * (a ^ 255) >> 8); an opaque texel replaces the pixel, top byte 255.
+inline std::uint32_t blendSwappedOrder(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    const std::uint32_t outer = s & 0xff00ffu, middle = s & 0xff00u;
+    if (a == 255) {
+        return 0xff000000u | middle | outer;
+    }
+    std::uint32_t d1 = d & 0xff00ffu, d2 = d & 0xff00u;
+    d1 = (d1 + ((outer - d1) * a >> 8)) & 0xff00ffu;
+    d2 = (d2 + ((middle - d2) * a >> 8)) & 0xff00u;
+    const std::uint32_t top = a + ((d >> 24) * (a ^ 0xffu) >> 8);
+    return d1 | d2 | (top << 24);
 }
 
 bool byteChannel(Uint32 mask, Uint8 shift, Uint8 loss) {
@@ -261,55 +324,29 @@ const std::vector<std::uint8_t>& SpriteBlitter::scaled(const SpritePixels& pictu
     return out;
 }
 
-bool SpriteBlitter::canDrawInto(const SDL_PixelFormat* f) {
-    return f && f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift, f->Rloss) &&
-           byteChannel(f->Gmask, f->Gshift, f->Gloss) && byteChannel(f->Bmask, f->Bshift, f->Bloss);
-}
-
-bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy) {
-    const SDL_Rect& src = copy.source;
-    const SDL_Rect& dst = copy.target;
-    if (!target.pixels || !canDrawInto(target.format) || !picture.rgba || src.w <= 0 || src.h <= 0 || src.x < 0 ||
-        src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height || dst.w <= 0 || dst.h <= 0 ||
-        dst.w > 0xFFFF || dst.h > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF) {
+bool SpriteBlitter::canDrawInto(const SDL_PixelFormat* f, SpriteBlend blend) {
+    if (!f || f->BytesPerPixel != 4 || !byteChannel(f->Rmask, f->Rshift, f->Rloss) ||
+        !byteChannel(f->Gmask, f->Gshift, f->Gloss) || !byteChannel(f->Bmask, f->Bshift, f->Bloss)) {
         return false;
     }
-    const SDL_Rect bounds{0, 0, target.width, target.height};
-    const SDL_Rect clip = intersect(target.clip, bounds);
-    if (clip.w <= 0 || clip.h <= 0) {
-        return true; // a clip of nothing: SDL draws nothing either
+    if (blend == SpriteBlend::Additive) {
+        return true;
     }
-    if (copy.turned && (dst.w > kMaxTurnedSize || dst.h > kMaxTurnedSize)) {
-        return false; // keeps the 16.16 walk through the source within an int
-    }
-    const bool resized = src.w != dst.w || src.h != dst.h;
-    if (!copy.turned && resized && inside(dst, bounds) && !inside(dst, clip)) {
-        return false; // SDL rescales a rounded part of the source here
-    }
-    const Channels ch{target.format->Rshift, target.format->Gshift, target.format->Bshift,
-                      ~(target.format->Rmask | target.format->Gmask | target.format->Bmask)};
+    // SDL's blits for the normal blend take alpha from the top byte and pair red with blue in the outer bytes;
+    // the texture's texels are RGBA32, R, G, B, A in memory, which is SDL_PIXELFORMAT_ABGR8888 here.
+    const bool outerRedBlue = (f->Rshift == 0 && f->Bshift == 16) || (f->Rshift == 16 && f->Bshift == 0);
+    return SDL_PIXELFORMAT_RGBA32 == SDL_PIXELFORMAT_ABGR8888 && outerRedBlue && f->Gshift == 8 &&
+           (f->Amask == 0 || f->Amask == 0xff000000u);
+}
 
-    // Where the (turned) picture lands, and the part of it that shows.
-    Turn turn;
-    SDL_Rect box = dst;
-    if (copy.turned) {
-        turn = turnFor(dst.w, dst.h, copy.degreesClockwise, double(float(dst.w) / 2.0f), double(float(dst.h) / 2.0f));
-        box = SDL_Rect{dst.x + turn.box.x, dst.y + turn.box.y, turn.box.w, turn.box.h};
-    }
-    const SDL_Rect shown = intersect(box, clip);
-    if (shown.w <= 0 || shown.h <= 0) {
-        return true; // nothing shows: SDL draws nothing either
-    }
+namespace {
 
-    View scaledView;
-    if (resized) {
-        scaledView = View{scaled(picture, src, dst.w, dst.h).data(), dst.w, dst.h, dst.w * 4};
-    } else {
-        scaledView = View{picture.rgba + (std::size_t(src.y) * std::size_t(picture.width) + std::size_t(src.x)) * 4,
-                          src.w, src.h, picture.width * 4};
-    }
-
-    const Color4B mod = copy.colour;
+// Walks the pixels of `shown` (within the box the turned picture lands in) and hands each target pixel and the
+// texel that lands on it to `put`.
+template <typename Put>
+void forEachShownPixel(const SpriteTarget& target, const View& scaledView, const SpriteCopy& copy, const Turn& turn,
+                       const SDL_Rect& box, const SDL_Rect& shown, Put&& put) {
+    const SDL_Rect& dst = copy.target;
     for (int ty = shown.y; ty < shown.y + shown.h; ++ty) {
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + std::size_t(ty) * std::size_t(target.pitch));
         const int y = ty - box.y;
@@ -317,13 +354,13 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
             const std::uint8_t* texel =
                 scaledView.rgba + std::size_t(y) * std::size_t(scaledView.pitch) + std::size_t(shown.x - box.x) * 4;
             for (int tx = shown.x; tx < shown.x + shown.w; ++tx, texel += 4) {
-                addTexel(row[tx], texel, mod, ch);
+                put(row[tx], texel);
             }
             continue;
         }
         if (turn.quarter >= 0) {
             for (int tx = shown.x; tx < shown.x + shown.w; ++tx) {
-                addTexel(row[tx], quarterSource(scaledView, turn.quarter, copy.upsideDown, tx - box.x, y), mod, ch);
+                put(row[tx], quarterSource(scaledView, turn.quarter, copy.upsideDown, tx - box.x, y));
             }
             continue;
         }
@@ -350,7 +387,7 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
                 scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
             const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
             if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
-                continue; // four clear texels interpolate to clear, which adds nothing
+                continue; // four clear texels interpolate to clear, which changes nothing in either blend
             }
             if (copy.upsideDown) {
                 std::swap(c00, c10);
@@ -363,8 +400,92 @@ bool SpriteBlitter::drawAdditive(const SpriteTarget& target, const SpritePixels&
                 const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
                 texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
             }
-            addTexel(row[tx], texel, mod, ch);
+            put(row[tx], texel);
         }
+    }
+}
+
+} // namespace
+
+bool SpriteBlitter::draw(const SpriteTarget& target, const SpritePixels& picture, const SpriteCopy& copy) {
+    const SDL_Rect& src = copy.source;
+    const SDL_Rect& dst = copy.target;
+    if (!target.pixels || !canDrawInto(target.format, copy.blend) || !picture.rgba || src.w <= 0 || src.h <= 0 ||
+        src.x < 0 || src.y < 0 || src.x + src.w > picture.width || src.y + src.h > picture.height || dst.w <= 0 ||
+        dst.h <= 0 || dst.w > 0xFFFF || dst.h > 0xFFFF || src.w > 0xFFFF || src.h > 0xFFFF) {
+        return false;
+    }
+    const SDL_Rect bounds{0, 0, target.width, target.height};
+    const SDL_Rect clip = intersect(target.clip, bounds);
+    if (clip.w <= 0 || clip.h <= 0) {
+        return true; // a clip of nothing: SDL draws nothing either
+    }
+    if (copy.turned && (dst.w > kMaxTurnedSize || dst.h > kMaxTurnedSize)) {
+        return false; // keeps the 16.16 walk through the source within an int
+    }
+    const bool resized = src.w != dst.w || src.h != dst.h;
+    if (!copy.turned && resized && inside(dst, bounds) && !inside(dst, clip)) {
+        return false; // SDL rescales a rounded part of the source here
+    }
+    const SDL_PixelFormat* f = target.format;
+
+    // Where the (turned) picture lands, and the part of it that shows.
+    Turn turn;
+    SDL_Rect box = dst;
+    if (copy.turned) {
+        turn = turnFor(dst.w, dst.h, copy.degreesClockwise, double(float(dst.w) / 2.0f), double(float(dst.h) / 2.0f));
+        box = SDL_Rect{dst.x + turn.box.x, dst.y + turn.box.y, turn.box.w, turn.box.h};
+    }
+    const SDL_Rect shown = intersect(box, clip);
+    if (shown.w <= 0 || shown.h <= 0) {
+        return true; // nothing shows: SDL draws nothing either
+    }
+
+    View scaledView;
+    if (resized) {
+        scaledView = View{scaled(picture, src, dst.w, dst.h).data(), dst.w, dst.h, dst.w * 4};
+    } else {
+        scaledView = View{picture.rgba + (std::size_t(src.y) * std::size_t(picture.width) + std::size_t(src.x)) * 4,
+                          src.w, src.h, picture.width * 4};
+    }
+
+    const Color4B mod = copy.colour;
+    if (copy.blend == SpriteBlend::Additive) {
+        const Channels ch{f->Rshift, f->Gshift, f->Bshift, ~(f->Rmask | f->Gmask | f->Bmask)};
+        forEachShownPixel(target, scaledView, copy, turn, box, shown,
+                          [&](std::uint32_t& pixel, const std::uint8_t* texel) { addTexel(pixel, texel, mod, ch); });
+        return true;
+    }
+    if (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255) {
+        const Channels ch{f->Rshift, f->Gshift, f->Bshift, ~(f->Rmask | f->Gmask | f->Bmask | f->Amask), f->Amask != 0};
+        forEachShownPixel(
+            target, scaledView, copy, turn, box, shown,
+            [&](std::uint32_t& pixel, const std::uint8_t* texel) { blendModulated(pixel, texel, mod, ch); });
+        return true;
+    }
+    // The byte order of what SDL blends from: a turned copy that is scaled or cropped first goes through an
+    // ARGB8888 scratch surface; every other copy blends from texels in the texture's own order (a straight
+    // scaled copy is scaled into a surface of that order).
+    const bool fromArgb =
+        copy.turned && (resized || src.x != 0 || src.y != 0 || src.w != picture.width || src.h != picture.height);
+    const int sourceRedShift = fromArgb ? 16 : 0;
+    const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+    auto inTargetLayout = [rs, gs, bs](const std::uint8_t* t) {
+        return (std::uint32_t(t[0]) << rs) | (std::uint32_t(t[1]) << gs) | (std::uint32_t(t[2]) << bs) |
+               (std::uint32_t(t[3]) << 24);
+    };
+    if (sourceRedShift == rs) {
+        forEachShownPixel(target, scaledView, copy, turn, box, shown, [&](std::uint32_t& pixel, const std::uint8_t* t) {
+            if (t[3] != 0) {
+                pixel = blendSameOrder(inTargetLayout(t), pixel);
+            }
+        });
+    } else {
+        forEachShownPixel(target, scaledView, copy, turn, box, shown, [&](std::uint32_t& pixel, const std::uint8_t* t) {
+            if (t[3] != 0) {
+                pixel = blendSwappedOrder(inTargetLayout(t), pixel);
+            }
+        });
     }
     return true;
 }
