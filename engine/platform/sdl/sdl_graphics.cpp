@@ -347,11 +347,11 @@ public:
             runStart = q + 1;
             const bool replaces = opaque && mode == SDL_BLENDMODE_BLEND && quad[0].color.a == 255;
             // Render targets change under their texels, so only pictures take the own path: every additive copy,
-            // and the normally blended ones that SDL would scale, turn or modulate through scratch surfaces (a
-            // plain one it blends straight from the texture, as fast as ours and without a copy of its texels).
+            // and the normally blended ones that SDL would turn or modulate through scratch surfaces. A plain
+            // straight one SDL blends from the texture as fast as ours, and scales with its vector code faster
+            // than ours (1.0 ms against 0.36 ms for a 700 x 480 picture drawn at 525 x 376).
             const bool ownNormal = mode == SDL_BLENDMODE_BLEND && !replaces &&
-                                   (copy.turned || quad[0].color != Color4B{255, 255, 255, 255} ||
-                                    copy.source.w != int(copy.target.w) || copy.source.h != int(copy.target.h));
+                                   (copy.turned || quad[0].color != Color4B{255, 255, 255, 255});
             if ((mode == SDL_BLENDMODE_ADD || ownNormal) && texture && !isTarget && m_target == 0 &&
                 drawOwn(texture, texW, texH, quad[0].color, copy,
                         mode == SDL_BLENDMODE_ADD ? SpriteBlend::Additive : SpriteBlend::Normal)) {
