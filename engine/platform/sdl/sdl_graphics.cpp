@@ -17,7 +17,7 @@
 //      or left for another target, leaving out everything drawn before the last opaque picture that covers the
 //      whole screen
 //  [X] Opaque pictures at full alpha drawn without blending (the same picture, without reading the target)
-//  [X] Software renderer: additive copies on the screen, and normally blended ones that SDL would scale, turn or
+//  [X] Software renderer: additive copies on the screen, and normally blended ones that SDL would turn or
 //      modulate, drawn by our own blitter into the screen's pixels, the same picture as SDL's at a fraction of the
 //      cost (sdl_software_sprites.hpp)
 //  [X] Render-target textures (cleared to transparent) and read-back of any target in RGBA byte order

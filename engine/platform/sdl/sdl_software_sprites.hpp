@@ -1,5 +1,5 @@
 // The software renderer's own path for copies on the screen: additive ones (particles, glows) and normally
-// blended ones that SDL would scale, turn or modulate through scratch surfaces (turning pictures, fades). The
+// blended ones that SDL would turn or modulate through scratch surfaces (turning pictures, fades). The
 // graphics device hands each such copy here, and it is drawn by SpriteBlitter straight into the surface SDL's
 // software renderer draws into, after SDL has finished what was queued before it. The picture is the one SDL would
 // draw; copies it does not reproduce, and any target other than the screen, stay with SDL.
