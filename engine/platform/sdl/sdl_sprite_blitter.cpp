@@ -343,10 +343,12 @@ namespace {
 
 // Walks the pixels of `shown` (within the box the turned picture lands in) and hands each target pixel and the
 // texel that lands on it to `put`.
+// Everything is taken by value: the target's pixels are written through a 32-bit pointer, which the compiler
+// must otherwise assume may alias the ints it reads on every pixel.
 template <typename Put>
-void forEachShownPixel(const SpriteTarget& target, const View& scaledView, const SpriteCopy& copy, const Turn& turn,
-                       const SDL_Rect& box, const SDL_Rect& shown, Put&& put) {
-    const SDL_Rect& dst = copy.target;
+void forEachShownPixel(SpriteTarget target, View scaledView, SpriteCopy copy, Turn turn, SDL_Rect box, SDL_Rect shown,
+                       Put put) {
+    const SDL_Rect dst = copy.target;
     for (int ty = shown.y; ty < shown.y + shown.h; ++ty) {
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + std::size_t(ty) * std::size_t(target.pitch));
         const int y = ty - box.y;
@@ -451,16 +453,72 @@ bool SpriteBlitter::draw(const SpriteTarget& target, const SpritePixels& picture
 
     const Color4B mod = copy.colour;
     if (copy.blend == SpriteBlend::Additive) {
+        // Particles come by the thousand: the additive loop is written out on its own, where the compiler keeps
+        // every value it reads in registers (through forEachShownPixel the menu drew a quarter slower).
         const Channels ch{f->Rshift, f->Gshift, f->Bshift, ~(f->Rmask | f->Gmask | f->Bmask)};
-        forEachShownPixel(target, scaledView, copy, turn, box, shown,
-                          [&](std::uint32_t& pixel, const std::uint8_t* texel) { addTexel(pixel, texel, mod, ch); });
+        for (int ty = shown.y; ty < shown.y + shown.h; ++ty) {
+            auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + std::size_t(ty) * std::size_t(target.pitch));
+            const int y = ty - box.y;
+            if (!copy.turned) {
+                const std::uint8_t* texel =
+                    scaledView.rgba + std::size_t(y) * std::size_t(scaledView.pitch) + std::size_t(shown.x - box.x) * 4;
+                for (int tx = shown.x; tx < shown.x + shown.w; ++tx, texel += 4) {
+                    addTexel(row[tx], texel, mod, ch);
+                }
+                continue;
+            }
+            if (turn.quarter >= 0) {
+                for (int tx = shown.x; tx < shown.x + shown.w; ++tx) {
+                    addTexel(row[tx], quarterSource(scaledView, turn.quarter, copy.upsideDown, tx - box.x, y), mod, ch);
+                }
+                continue;
+            }
+            // Smoothed turn: SDL walks the source in 16.16 steps from the centre of each row's first pixel and
+            // leaves every pixel whose 2 x 2 neighbourhood is not wholly inside the picture empty.
+            const float centreX = float(dst.w) / 2.0f, centreY = float(dst.h) / 2.0f;
+            const double srcX = double(turn.box.x) + 0 + 0.5 - double(centreX);
+            const double srcY = double(turn.box.y) + y + 0.5 - double(centreY);
+            const int cx = int(double(centreX) * 65536.0), cy = int(double(centreY) * 65536.0);
+            constexpr int half = 1 << 15;
+            const int skip = shown.x - box.x;
+            int sdx = int((turn.cosine * srcX - turn.sine * srcY) + cx - half) + skip * turn.cosine;
+            int sdy = int((turn.sine * srcX + turn.cosine * srcY) + cy - half) + skip * turn.sine;
+            const int lastX = scaledView.width - 1, lastY = scaledView.height - 1;
+            for (int tx = shown.x; tx < shown.x + shown.w; ++tx, sdx += turn.cosine, sdy += turn.sine) {
+                int dx = sdx >> 16, dy = sdy >> 16;
+                if (copy.upsideDown) {
+                    dy = lastY - dy;
+                }
+                if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
+                    continue;
+                }
+                const std::uint8_t* p =
+                    scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
+                const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
+                if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
+                    continue; // four clear texels interpolate to clear, which adds nothing
+                }
+                if (copy.upsideDown) {
+                    std::swap(c00, c10);
+                    std::swap(c01, c11);
+                }
+                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+                std::uint8_t texel[4];
+                for (int k = 0; k < 4; ++k) {
+                    const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
+                    const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
+                    texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
+                }
+                addTexel(row[tx], texel, mod, ch);
+            }
+        }
         return true;
     }
     if (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255) {
         const Channels ch{f->Rshift, f->Gshift, f->Bshift, ~(f->Rmask | f->Gmask | f->Bmask | f->Amask), f->Amask != 0};
         forEachShownPixel(
             target, scaledView, copy, turn, box, shown,
-            [&](std::uint32_t& pixel, const std::uint8_t* texel) { blendModulated(pixel, texel, mod, ch); });
+            [mod, ch](std::uint32_t& pixel, const std::uint8_t* texel) { blendModulated(pixel, texel, mod, ch); });
         return true;
     }
     // The byte order of what SDL blends from: a turned copy that is scaled or cropped first goes through an
@@ -475,17 +533,19 @@ bool SpriteBlitter::draw(const SpriteTarget& target, const SpritePixels& picture
                (std::uint32_t(t[3]) << 24);
     };
     if (sourceRedShift == rs) {
-        forEachShownPixel(target, scaledView, copy, turn, box, shown, [&](std::uint32_t& pixel, const std::uint8_t* t) {
-            if (t[3] != 0) {
-                pixel = blendSameOrder(inTargetLayout(t), pixel);
-            }
-        });
+        forEachShownPixel(target, scaledView, copy, turn, box, shown,
+                          [inTargetLayout](std::uint32_t& pixel, const std::uint8_t* t) {
+                              if (t[3] != 0) {
+                                  pixel = blendSameOrder(inTargetLayout(t), pixel);
+                              }
+                          });
     } else {
-        forEachShownPixel(target, scaledView, copy, turn, box, shown, [&](std::uint32_t& pixel, const std::uint8_t* t) {
-            if (t[3] != 0) {
-                pixel = blendSwappedOrder(inTargetLayout(t), pixel);
-            }
-        });
+        forEachShownPixel(target, scaledView, copy, turn, box, shown,
+                          [inTargetLayout](std::uint32_t& pixel, const std::uint8_t* t) {
+                              if (t[3] != 0) {
+                                  pixel = blendSwappedOrder(inTargetLayout(t), pixel);
+                              }
+                          });
     }
     return true;
 }
