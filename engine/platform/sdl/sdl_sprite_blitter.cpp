@@ -163,6 +163,44 @@ Turn turnFor(int width, int height, double degrees, double cx, double cy) {
     return turn;
 }
 
+// Smoothed turns: SDL walks the source in 16.16 steps from the centre of each row's first pixel. Where row `y` of
+// the turned box starts, `skip` pixels in.
+inline void turnedRowStart(const Turn& turn, const SDL_Rect& dst, int y, int skip, int& sdx, int& sdy) {
+    const float centreX = float(dst.w) / 2.0f, centreY = float(dst.h) / 2.0f;
+    const double srcX = double(turn.box.x) + 0 + 0.5 - double(centreX);
+    const double srcY = double(turn.box.y) + y + 0.5 - double(centreY);
+    const int cx = int(double(centreX) * 65536.0), cy = int(double(centreY) * 65536.0);
+    constexpr int half = 1 << 15;
+    sdx = int((turn.cosine * srcX - turn.sine * srcY) + cx - half) + skip * turn.cosine;
+    sdy = int((turn.sine * srcX + turn.cosine * srcY) + cy - half) + skip * turn.sine;
+}
+
+// The smoothed texel at source step (sdx, sdy), as SDL interpolates it. False where the pixel is left as it is:
+// its 2 x 2 neighbourhood is not wholly inside the picture, or all four texels are clear (which interpolate to
+// clear, changing nothing in either blend).
+inline bool smoothTexel(const View& v, int sdx, int sdy, bool upsideDown, std::uint8_t texel[4]) {
+    const int dx = sdx >> 16, dy = upsideDown ? v.height - 1 - (sdy >> 16) : sdy >> 16;
+    if (dx <= -1 || dy <= -1 || dx >= v.width - 1 || dy >= v.height - 1) {
+        return false;
+    }
+    const std::uint8_t* p = v.rgba + std::size_t(dy) * std::size_t(v.pitch) + std::size_t(dx) * 4;
+    const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + v.pitch, *c11 = p + v.pitch + 4;
+    if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
+        return false;
+    }
+    if (upsideDown) {
+        std::swap(c00, c10);
+        std::swap(c01, c11);
+    }
+    const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+    for (int k = 0; k < 4; ++k) {
+        const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
+        const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
+        texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
+    }
+    return true;
+}
+
 // The source pixel for (x, y) of the turned box, for a whole number of quarters (a plain move of pixels).
 inline const std::uint8_t* quarterSource(const View& v, int quarter, bool upsideDown, int x, int y) {
     int sx = 0, sy = 0;
@@ -366,43 +404,13 @@ void forEachShownPixel(SpriteTarget target, View scaledView, SpriteCopy copy, Tu
             }
             continue;
         }
-        // Smoothed turn: SDL walks the source in 16.16 steps from the centre of each row's first pixel and
-        // leaves every pixel whose 2 x 2 neighbourhood is not wholly inside the picture empty.
-        const float centreX = float(dst.w) / 2.0f, centreY = float(dst.h) / 2.0f;
-        const double srcX = double(turn.box.x) + 0 + 0.5 - double(centreX);
-        const double srcY = double(turn.box.y) + y + 0.5 - double(centreY);
-        const int cx = int(double(centreX) * 65536.0), cy = int(double(centreY) * 65536.0);
-        constexpr int half = 1 << 15;
-        const int skip = shown.x - box.x;
-        int sdx = int((turn.cosine * srcX - turn.sine * srcY) + cx - half) + skip * turn.cosine;
-        int sdy = int((turn.sine * srcX + turn.cosine * srcY) + cy - half) + skip * turn.sine;
-        const int lastX = scaledView.width - 1, lastY = scaledView.height - 1;
+        int sdx = 0, sdy = 0;
+        turnedRowStart(turn, dst, y, shown.x - box.x, sdx, sdy);
         for (int tx = shown.x; tx < shown.x + shown.w; ++tx, sdx += turn.cosine, sdy += turn.sine) {
-            int dx = sdx >> 16, dy = sdy >> 16;
-            if (copy.upsideDown) {
-                dy = lastY - dy;
-            }
-            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
-                continue;
-            }
-            const std::uint8_t* p =
-                scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
-            const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
-            if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
-                continue; // four clear texels interpolate to clear, which changes nothing in either blend
-            }
-            if (copy.upsideDown) {
-                std::swap(c00, c10);
-                std::swap(c01, c11);
-            }
-            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
             std::uint8_t texel[4];
-            for (int k = 0; k < 4; ++k) {
-                const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
-                const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
-                texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
+            if (smoothTexel(scaledView, sdx, sdy, copy.upsideDown, texel)) {
+                put(row[tx], texel);
             }
-            put(row[tx], texel);
         }
     }
 }
@@ -473,43 +481,13 @@ bool SpriteBlitter::draw(const SpriteTarget& target, const SpritePixels& picture
                 }
                 continue;
             }
-            // Smoothed turn: SDL walks the source in 16.16 steps from the centre of each row's first pixel and
-            // leaves every pixel whose 2 x 2 neighbourhood is not wholly inside the picture empty.
-            const float centreX = float(dst.w) / 2.0f, centreY = float(dst.h) / 2.0f;
-            const double srcX = double(turn.box.x) + 0 + 0.5 - double(centreX);
-            const double srcY = double(turn.box.y) + y + 0.5 - double(centreY);
-            const int cx = int(double(centreX) * 65536.0), cy = int(double(centreY) * 65536.0);
-            constexpr int half = 1 << 15;
-            const int skip = shown.x - box.x;
-            int sdx = int((turn.cosine * srcX - turn.sine * srcY) + cx - half) + skip * turn.cosine;
-            int sdy = int((turn.sine * srcX + turn.cosine * srcY) + cy - half) + skip * turn.sine;
-            const int lastX = scaledView.width - 1, lastY = scaledView.height - 1;
+            int sdx = 0, sdy = 0;
+            turnedRowStart(turn, dst, y, shown.x - box.x, sdx, sdy);
             for (int tx = shown.x; tx < shown.x + shown.w; ++tx, sdx += turn.cosine, sdy += turn.sine) {
-                int dx = sdx >> 16, dy = sdy >> 16;
-                if (copy.upsideDown) {
-                    dy = lastY - dy;
-                }
-                if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
-                    continue;
-                }
-                const std::uint8_t* p =
-                    scaledView.rgba + std::size_t(dy) * std::size_t(scaledView.pitch) + std::size_t(dx) * 4;
-                const std::uint8_t *c00 = p, *c01 = p + 4, *c10 = p + scaledView.pitch, *c11 = p + scaledView.pitch + 4;
-                if ((c00[3] | c01[3] | c10[3] | c11[3]) == 0) {
-                    continue; // four clear texels interpolate to clear, which adds nothing
-                }
-                if (copy.upsideDown) {
-                    std::swap(c00, c10);
-                    std::swap(c01, c11);
-                }
-                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
                 std::uint8_t texel[4];
-                for (int k = 0; k < 4; ++k) {
-                    const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
-                    const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
-                    texel[k] = std::uint8_t((((t2 - t1) * ey) >> 16) + t1);
+                if (smoothTexel(scaledView, sdx, sdy, copy.upsideDown, texel)) {
+                    addTexel(row[tx], texel, mod, ch);
                 }
-                addTexel(row[tx], texel, mod, ch);
             }
         }
         return true;
