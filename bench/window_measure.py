@@ -113,6 +113,10 @@ class DescendantPeaks(threading.Thread):
                 self.parents[int(entry)], self.names[int(entry)] = ppid, name
 
     def run(self):
+        # The scan reads a file for every process on the machine, a few milliseconds of processor time each time.
+        # At the lowest priority the program's own threads take the processor from it at once; at the default one
+        # the kernel, placing them beside it on a busy machine, let the program wait up to 3.5 ms for it.
+        os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), 19)
         polls = 0
         while not self.stopping.is_set():
             if polls % self.SCAN_EVERY == 0:
