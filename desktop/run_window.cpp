@@ -254,8 +254,8 @@ double threadCpuMilliseconds() {
 
 // One line a presented frame: the window clock in seconds, the milliseconds since the frame before, the scene,
 // the engine thread's processor milliseconds for the whole frame and for its step (logic, screens built), and
-// the wall milliseconds of drawing (until drawn in full), of the wait's overshoot (how late the present began
-// after its deadline; 0 when the display paces) and of presenting.
+// the wall milliseconds of drawing (until drawn in full, and read back where a save asks for it), of the wait's
+// overshoot (how late the present began after its deadline; 0 when the display paces) and of presenting.
 struct FrameRecord {
     double now = 0;
     const eng::Scene* scene = nullptr;
@@ -339,6 +339,15 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
     FramePacer pacer(window->vsyncAccepted());
     eng::Director& director = engine.director();
     eng::InputRelay input(director);
+    // Reading back what a frame drew waits for its drawing to be finished (below), and runs before the frame's
+    // wait; whatever still waits when the loop ends runs then.
+    struct AfterDrawing {
+        explicit AfterDrawing(eng::Director& d) : director(d) { director.setRunsAfterDrawing(true); }
+        ~AfterDrawing() { director.setRunsAfterDrawing(false); }
+        AfterDrawing(const AfterDrawing&) = delete;
+        AfterDrawing& operator=(const AfterDrawing&) = delete;
+        eng::Director& director;
+    } afterDrawing(director);
     bool background = false, closed = false, vsyncTurnedOff = false;
     double last = window->nowSeconds();
     double due = 0; // when the next present is due while deadlines pace; 0: at once
@@ -421,6 +430,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         const double stepCpu = threadCpuMilliseconds() - stepCpuStart;
         if (background) {
             // Minimised: nothing drawn, a few polls a second.
+            director.drawingFinished();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             pacer.restart();
             due = 0;
@@ -432,6 +442,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         if (!pacer.leavesWaitingToDisplay()) {
             // The frame is drawn in full before the wait, so that presenting at the deadline only shows it.
             graphics->finishDrawing();
+            director.drawingFinished();
             drawn = window->nowSeconds();
             const double waitCpuStart = threadCpuMilliseconds();
             waitUntil(*window, due);
@@ -445,6 +456,7 @@ int runWindow(eng::Engine& engine, const std::string& script, const std::string&
         }
         graphics->present();
         const double presentEnd = window->nowSeconds();
+        director.drawingFinished(); // presented in step with the display: the frame is drawn by now
         frameTimes.presented({.now = presentEnd,
                               .scene = director.runningScene(),
                               .pacedByDisplay = pacer.pacedByDisplay(),

@@ -40,6 +40,10 @@ struct Director::Impl {
     double pendingSeconds = 0;
     Color3B pendingColour = kBlack3B;
 
+    // Work for after the frame's drawing (afterDrawing), while a loop runs it.
+    bool runsAfterDrawing = false;
+    std::vector<std::function<void()>> afterDrawing;
+
     bool fading = false;
     double fadeSeconds = 0;
     double fadeElapsed = 0;
@@ -610,6 +614,32 @@ void Director::render() {
     }
     ctx.flush();
     device->setClip(nullptr);
+}
+
+void Director::afterDrawing(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    if (!m_impl->runsAfterDrawing) {
+        work();
+        return;
+    }
+    m_impl->afterDrawing.push_back(std::move(work));
+}
+
+void Director::setRunsAfterDrawing(bool on) {
+    if (!on) {
+        drawingFinished();
+    }
+    m_impl->runsAfterDrawing = on;
+}
+
+void Director::drawingFinished() {
+    std::vector<std::function<void()>> due;
+    due.swap(m_impl->afterDrawing);
+    for (const auto& work : due) {
+        work();
+    }
 }
 
 Image Director::capture() {

@@ -193,7 +193,8 @@ void PictureCapture::capture() {
         finish(false);
         return;
     }
-    surface->saveToFile(path, finish);
+    // Read back once the frame's drawing is finished, which then includes the page's.
+    eng::engine().director().afterDrawing([surface, path, finish] { surface->saveToFile(path, finish); });
 }
 
 void PictureCapture::showNotice() {

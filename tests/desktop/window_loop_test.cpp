@@ -83,7 +83,9 @@ public:
     void setClip(const eng::PixelRect*) override {}
     void drawGeometry(eng::TextureHandle, const eng::Vertex*, int, const int*, int, eng::BlendMode) override {}
     eng::Image readPixels() override { return {}; }
+    void finishDrawing() override { ++finished; }
     void present() override { ++presented; }
+    int finished = 0;
     int presented = 0;
 };
 
@@ -150,6 +152,40 @@ TEST(WindowLoop, StallsAreCaughtUpInShortStepsAndMinimiseAndRestoreReachTheAppli
     EXPECT_EQ(engine.director().frameCount(), 1u + 50u + 1u + 3u);
     // Drawn and shown on every frame but the two while minimised.
     EXPECT_EQ(p.graphicsDevice.presented, 4);
+}
+
+// Work that reads back what a frame drew runs once that frame's drawing is finished and before its present, not
+// in the step; a minimised frame, which draws nothing, runs it too.
+TEST(WindowLoop, WorkAfterDrawingRunsBetweenTheFramesDrawingAndItsPresent) {
+    constexpr double kFrame = 1.0 / 60;
+    const std::vector<WindowFrame> frames = {
+        {{}, kFrame},
+        {{Kind::Minimized}, 2 * kFrame},
+        {{Kind::Restored}, 3 * kFrame},
+        {{Kind::Quit}, 4 * kFrame},
+    };
+    auto platform = std::make_unique<WindowPlatform>(frames);
+    WindowPlatform& p = *platform;
+    eng::test::TempDir assets, data;
+    eng::Engine engine({.assetRoot = assets.path() + "/", .writableDir = data.path() + "/", .headless = false},
+                       std::move(platform));
+    engine.director().setAnimationInterval(0.001);
+    auto scene = eng::Scene::create("first");
+    std::vector<std::string> seen; // at each run: the frame, and the drawings finished and presents made by then
+    scene->schedule(
+        [&](double) {
+            const std::uint64_t frame = engine.director().frameCount();
+            engine.director().afterDrawing([&seen, &p, frame] {
+                seen.push_back(std::to_string(frame) + ": " + std::to_string(p.graphicsDevice.finished) +
+                               " finished, " + std::to_string(p.graphicsDevice.presented) + " presented");
+            });
+        },
+        0, "queue");
+    engine.director().runWithScene(scene);
+
+    EXPECT_EQ(runWindow(engine, "", "", {}), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1: 1 finished, 0 presented", "2: 1 finished, 1 presented",
+                                              "3: 2 finished, 1 presented"}));
 }
 
 // The window's finger reaches the running scene in design units: a mouse moving with no button held and a lift

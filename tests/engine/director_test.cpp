@@ -220,5 +220,30 @@ TEST_F(DirectorTest, AParticleTextureWrittenIntoTheLiveSettingsIsUsedFromTheNext
     EXPECT_EQ(raw->settings().texturePath, "gfx/dot.png");
 }
 
+// Work for after the drawing runs at once unless a loop has said it finishes its drawing; then it waits for the
+// drawing to be finished and runs in order, work it queues waits for the next frame, and the loop's end runs
+// what is still waiting.
+TEST_F(DirectorTest, WorkAfterDrawingWaitsOnlyForALoopThatSaysWhenTheDrawingIsFinished) {
+    Director& director = te.director();
+    std::string ran;
+    director.afterDrawing([&ran] { ran += "at once "; });
+    EXPECT_EQ(ran, "at once ");
+
+    director.setRunsAfterDrawing(true);
+    director.afterDrawing([&ran] { ran += "a "; });
+    director.afterDrawing([&ran, &director] {
+        ran += "b ";
+        director.afterDrawing([&ran] { ran += "c "; });
+    });
+    te.step();
+    EXPECT_EQ(ran, "at once ");
+    director.drawingFinished();
+    EXPECT_EQ(ran, "at once a b ");
+    director.setRunsAfterDrawing(false);
+    EXPECT_EQ(ran, "at once a b c ");
+    director.drawingFinished();
+    EXPECT_EQ(ran, "at once a b c ");
+}
+
 } // namespace
 } // namespace eng

@@ -23,7 +23,9 @@
 #include "engine/platform.hpp"
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -115,6 +117,17 @@ public:
     void render();
     // Renders and reads back the screen; an empty image without a graphics device.
     Image capture();
+    // Work that reads back what a frame drew (the picture of a page being saved) waits for that frame's drawing
+    // to be finished, where the loop says when that is (setRunsAfterDrawing): it then runs before the frame's
+    // present, in the time the loop would sleep, instead of in the step, where reading back would first wait for
+    // the drawing and make the frame late. Elsewhere (headless runs, the page) `work` runs at once.
+    void afterDrawing(std::function<void()> work);
+    // For a loop that finishes each frame's drawing before it presents: true from the loop's start (work waits
+    // for drawingFinished), false at its end, which runs whatever still waits.
+    void setRunsAfterDrawing(bool on);
+    // The frame's drawing is finished (or it is not drawn, the window minimised): runs the waiting work in the
+    // order it came; work that it queues waits for the next frame.
+    void drawingFinished();
     void setSurfaceAttributes(SurfaceAttributes attrs) { m_surface = attrs; }
     SurfaceAttributes surfaceAttributes() const { return m_surface; }
 
