@@ -628,10 +628,10 @@ void Director::afterDrawing(std::function<void()> work) {
 }
 
 void Director::setRunsAfterDrawing(bool on) {
-    if (!on) {
-        drawingFinished();
-    }
     m_impl->runsAfterDrawing = on;
+    if (!on) {
+        drawingFinished(); // what still waits; work it queues then runs at once
+    }
 }
 
 void Director::drawingFinished() {

@@ -222,7 +222,7 @@ TEST_F(DirectorTest, AParticleTextureWrittenIntoTheLiveSettingsIsUsedFromTheNext
 
 // Work for after the drawing runs at once unless a loop has said it finishes its drawing; then it waits for the
 // drawing to be finished and runs in order, work it queues waits for the next frame, and the loop's end runs
-// what is still waiting.
+// what is still waiting, and at once what that queues.
 TEST_F(DirectorTest, WorkAfterDrawingWaitsOnlyForALoopThatSaysWhenTheDrawingIsFinished) {
     Director& director = te.director();
     std::string ran;
@@ -233,16 +233,19 @@ TEST_F(DirectorTest, WorkAfterDrawingWaitsOnlyForALoopThatSaysWhenTheDrawingIsFi
     director.afterDrawing([&ran] { ran += "a "; });
     director.afterDrawing([&ran, &director] {
         ran += "b ";
-        director.afterDrawing([&ran] { ran += "c "; });
+        director.afterDrawing([&ran, &director] {
+            ran += "c ";
+            director.afterDrawing([&ran] { ran += "d "; });
+        });
     });
     te.step();
     EXPECT_EQ(ran, "at once ");
     director.drawingFinished();
     EXPECT_EQ(ran, "at once a b ");
     director.setRunsAfterDrawing(false);
-    EXPECT_EQ(ran, "at once a b c ");
+    EXPECT_EQ(ran, "at once a b c d ");
     director.drawingFinished();
-    EXPECT_EQ(ran, "at once a b c ");
+    EXPECT_EQ(ran, "at once a b c d ");
 }
 
 } // namespace
