@@ -289,18 +289,22 @@ class InThePage(unittest.TestCase):
         s.tap(950, 72)  # More apps
         s.wait_scene("SceneMore")
         frame = "document.querySelector('iframe')"
-        wait_for(lambda: s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
-                                     " f.contentDocument.getElementById('exit')); })()" % frame), 20,
-                 "the catalogue page")
-        refusals = lambda: [e["url"] for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == "refuse"]
-        for link, scheme in (("script", "javascript:"), ("unknown", "tavitunknown:")):
-            s.page.eval("%s.contentDocument.getElementById('%s').click()" % (frame, link))
-            wait_for(lambda: any(u.startswith(scheme) for u in refusals()), 10, "the refusal of " + scheme)
+        web_urls = lambda op: [e["url"] for e in s.events(self.EVENTS) if e["type"] == "web" and e["op"] == op]
+        loads = 1
+        for link, scheme in (("script", "javascript:"), ("unknown", "tavitunknown:"), ("exit", None)):
+            # The app follows a page's links once it has heard the page finish loading, one a second at most; a
+            # refused link opens a fresh catalogue, whose frame is the one not clicked yet.
             wait_for(lambda: s.page.eval("(() => { const f = %s; return !!(f && f.contentDocument &&"
                                          " f.contentDocument.getElementById('exit')); })()" % frame), 20,
-                     "the catalogue page after the refusal")
-        time.sleep(1.2)  # links that follow one another within a second are held back
-        s.page.eval("%s.contentDocument.getElementById('exit').click()" % frame)
+                     "the catalogue page")
+            wait_for(lambda: len(web_urls("finish")) >= loads, 20, "the app hearing the catalogue loaded")
+            time.sleep(1.2)
+            s.page.eval("(() => { const f = %s; f.dataset.clicked = '1';"
+                        " f.contentDocument.getElementById('%s').click(); })()" % (frame, link))
+            if scheme:
+                wait_for(lambda: any(u.startswith(scheme) for u in web_urls("refuse")), 10, "the refusal of " + scheme)
+                loads += 1
+                frame = "document.querySelector('iframe:not([data-clicked])')"
         wait_for(lambda: s.scene() != "SceneMore", 10, "the catalogue to close")
         web = [e for e in s.events(self.EVENTS) if e["type"] == "web"]
         refused = [e["url"] for e in web if e["op"] == "refuse"]
